@@ -1,0 +1,47 @@
+#include "platform/window_system_factory.h"
+
+#include "platform/wayland/wlr_window_system.h"
+#include "platform/window_system_choice.h"
+#include "platform/x11/x11_window_system.h"
+
+namespace zorvek {
+
+SessionWindowSystem::SessionWindowSystem() {
+  std::unique_ptr<WlrWindowSystem> wlr;
+  const Choice choice = choose_window_system(current_session(), [&](WindowSystemKind kind) {
+    switch (kind) {
+      case WindowSystemKind::wlroots:
+        wlr = std::make_unique<WlrWindowSystem>();
+        return wlr->available();
+      default:
+        return false;
+    }
+  });
+  kind_ = choice.kind;
+  notice_ = choice.notice;
+  switch (kind_) {
+    case WindowSystemKind::wlroots:
+      chosen_ = std::move(wlr);
+      break;
+    default:
+      chosen_ = std::make_unique<X11WindowSystem>();
+      break;
+  }
+}
+
+SessionWindowSystem::~SessionWindowSystem() = default;
+
+std::vector<TopLevelWindow> SessionWindowSystem::top_level_windows() {
+  return chosen_->top_level_windows();
+}
+
+bool SessionWindowSystem::request_close(WindowId id) {
+  return chosen_->request_close(id);
+}
+
+std::vector<WindowId> SessionWindowSystem::gone_windows(const std::vector<WindowId>& ids,
+                                                        std::chrono::milliseconds timeout) {
+  return chosen_->gone_windows(ids, timeout);
+}
+
+}  // namespace zorvek
