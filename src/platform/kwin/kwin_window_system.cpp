@@ -1,0 +1,355 @@
+#include "platform/kwin/kwin_window_system.h"
+
+#include <gio/gio.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <condition_variable>
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
+
+#include "platform/window_title.h"
+
+namespace zorvek {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kKWin = "org.kde.KWin";
+// Where the scripts call this program back.
+constexpr const char* kReplyPath = "/org/zorvek/KWin";
+constexpr const char* kReplyInterface = "org.zorvek.KWin";
+
+// The longest KWin gets to answer a call or to run a script: it answers in milliseconds; a KWin
+// that does not answer in this time is hung, and the program must not hang with it.
+constexpr std::chrono::milliseconds kAnswerWait{2000};
+// How often gone_windows asks again.
+constexpr std::chrono::milliseconds kPollEvery{40};
+
+// A JavaScript string literal holding text.
+std::string js_string(const std::string& text) {
+  std::string out = "\"";
+  for (const char ch : text) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (ch == '"' || ch == '\\') {
+      out += '\\';
+      out += ch;
+    } else if (c < 0x20) {
+      char escaped[8];
+      std::snprintf(escaped, sizeof escaped, "\\u%04x", c);
+      out += escaped;
+    } else {
+      out += ch;
+    }
+  }
+  return out + "\"";
+}
+
+// The windows of either Plasma: windowList() in 6, clientList() in 5. A field travels
+// percent-encoded, fields apart by spaces, so that any caption arrives whole in one string.
+constexpr const char* kPrelude = R"js(
+var zorvekWindows = typeof workspace.windowList === "function" ? workspace.windowList()
+                                                               : workspace.clientList();
+function zorvekReply(method, text) {
+  callDBus(ZORVEK_REPLY_TO, "/org/zorvek/KWin", "org.zorvek.KWin", method, ZORVEK_TOKEN, text);
+}
+)js";
+
+constexpr const char* kListBody = R"js(
+(function () {
+  var stacking = workspace.stackingOrder;  // bottom to top, where KWin offers it
+  var fields = [];
+  for (var i = 0; i < zorvekWindows.length; ++i) {
+    var w = zorvekWindows[i];
+    if (!(w.normalWindow || w.dialog || w.utility)) continue;
+    var place = w.stackingOrder;
+    if (place === undefined && stacking) place = stacking.indexOf(w);
+    if (place === undefined) place = i;
+    fields.push(encodeURIComponent(String(w.internalId)), String(place),
+                encodeURIComponent(String(w.caption)));
+  }
+  zorvekReply("Windows", fields.join(" "));
+})();
+)js";
+
+constexpr const char* kCloseBody = R"js(
+(function () {
+  for (var i = 0; i < zorvekWindows.length; ++i) {
+    var w = zorvekWindows[i];
+    if (String(w.internalId) !== ZORVEK_UUID) continue;
+    if (w.closeable === false) break;
+    w.closeWindow();
+    zorvekReply("Closed", "1");
+    return;
+  }
+  zorvekReply("Closed", "0");
+})();
+)js";
+
+std::string script(const std::string& reply_to, const std::string& token, const char* body,
+                   const std::string& extra = {}) {
+  return "var ZORVEK_REPLY_TO = " + js_string(reply_to) +
+         ";\nvar ZORVEK_TOKEN = " + js_string(token) + ";\n" + extra + kPrelude + body;
+}
+
+std::string percent_decoded(std::string_view s) {
+  std::string out;
+  out.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      const std::string hex(s.substr(i + 1, 2));
+      char* end = nullptr;
+      const long value = std::strtol(hex.c_str(), &end, 16);
+      if (end == hex.c_str() + 2) {
+        out += static_cast<char>(value);
+        i += 2;
+        continue;
+      }
+    }
+    out += s[i];
+  }
+  return out;
+}
+
+std::vector<std::string> split(std::string_view s) {
+  std::vector<std::string> out;
+  std::size_t start = 0;
+  while (start <= s.size() && !s.empty()) {
+    const std::size_t end = std::min(s.find(' ', start), s.size());
+    out.emplace_back(s.substr(start, end - start));
+    start = end + 1;
+  }
+  return out;
+}
+
+void free_error(GError* error) {
+  if (error) g_error_free(error);
+}
+
+}  // namespace
+
+struct KWinWindowSystem::Bus {
+  GDBusConnection* c = nullptr;
+  guint filter = 0;
+  std::string name;  // this connection's unique name, where scripts reply
+  std::mutex m;
+  std::condition_variable arrived;
+  std::map<std::string, std::string> replies;  // text by token
+  unsigned long tokens = 0;
+
+  Bus() = default;
+  Bus(const Bus&) = delete;
+  Bus& operator=(const Bus&) = delete;
+  ~Bus() {
+    if (!c) return;
+    if (filter) g_dbus_connection_remove_filter(c, filter);
+    g_dbus_connection_close_sync(c, nullptr, nullptr);
+    g_object_unref(c);
+  }
+
+  bool open(const std::string& address) {
+    GError* error = nullptr;
+    gchar* session = address.empty()
+                         ? g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error)
+                         : g_strdup(address.c_str());
+    free_error(error);
+    if (!session) return false;
+    c = g_dbus_connection_new_for_address_sync(
+        session,
+        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
+                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
+        nullptr, nullptr, &error);
+    g_free(session);
+    free_error(error);
+    if (!c) return false;
+    g_dbus_connection_set_exit_on_close(c, FALSE);
+    name = g_dbus_connection_get_unique_name(c);
+    filter = g_dbus_connection_add_filter(c, &Bus::on_message, this, nullptr);
+    return true;
+  }
+
+  // The scripts' calls are taken as they come in, on GDBus's own thread, without a main loop:
+  // the program's event loop never has to run for them.
+  static GDBusMessage* on_message(GDBusConnection* c, GDBusMessage* message, gboolean incoming,
+                                  gpointer data) {
+    if (!incoming || g_dbus_message_get_message_type(message) != G_DBUS_MESSAGE_TYPE_METHOD_CALL ||
+        g_strcmp0(g_dbus_message_get_path(message), kReplyPath) != 0 ||
+        g_strcmp0(g_dbus_message_get_interface(message), kReplyInterface) != 0) {
+      return message;
+    }
+    GVariant* body = g_dbus_message_get_body(message);
+    if (body && g_variant_is_of_type(body, G_VARIANT_TYPE("(ss)"))) {
+      const gchar* token = nullptr;
+      const gchar* text = nullptr;
+      g_variant_get(body, "(&s&s)", &token, &text);
+      auto* self = static_cast<Bus*>(data);
+      {
+        std::lock_guard lock(self->m);
+        self->replies[token] = text;
+      }
+      self->arrived.notify_all();
+    }
+    GDBusMessage* reply = g_dbus_message_new_method_reply(message);
+    g_dbus_connection_send_message(c, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
+    g_object_unref(reply);
+    g_object_unref(message);
+    return nullptr;
+  }
+
+  GVariant* call(const char* path, const char* interface, const char* method, GVariant* args) {
+    GError* error = nullptr;
+    GVariant* r = g_dbus_connection_call_sync(
+        c, kKWin, path, interface, method, args, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
+        static_cast<int>(kAnswerWait.count()), nullptr, &error);
+    free_error(error);
+    return r;
+  }
+
+  std::string next_token() { return std::to_string(++tokens); }
+
+  // Loads the script, runs it, and returns the text it replied under token.
+  std::optional<std::string> run(const std::string& source, const std::string& token) {
+    const char* dir = g_get_user_runtime_dir();
+    std::string file = std::string(dir && *dir ? dir : "/tmp") + "/zorvek-kwin-XXXXXX.js";
+    const int fd = mkstemps(file.data(), 3);
+    if (fd < 0) return std::nullopt;
+    const bool written =
+        write(fd, source.data(), source.size()) == static_cast<ssize_t>(source.size());
+    close(fd);
+    std::optional<std::string> text;
+    const std::string plugin = "zorvek-" + std::to_string(getpid()) + "-" + token;
+    if (written) {
+      if (GVariant* r = call("/Scripting", "org.kde.kwin.Scripting", "loadScript",
+                             g_variant_new("(ss)", file.c_str(), plugin.c_str()))) {
+        gint32 id = -1;
+        if (g_variant_is_of_type(r, G_VARIANT_TYPE("(i)"))) g_variant_get(r, "(i)", &id);
+        g_variant_unref(r);
+        // Plasma 5.27 and 6 put the loaded script at /Scripting/ScriptN, older ones at /N.
+        bool ran = false;
+        for (const std::string& path :
+             {"/Scripting/Script" + std::to_string(id), "/" + std::to_string(id)}) {
+          if (id < 0 || ran) break;
+          if (GVariant* ok = call(path.c_str(), "org.kde.kwin.Script", "run", nullptr)) {
+            g_variant_unref(ok);
+            ran = true;
+          }
+        }
+        if (ran) text = wait_for(token);
+        if (GVariant* gone = call("/Scripting", "org.kde.kwin.Scripting", "unloadScript",
+                                  g_variant_new("(s)", plugin.c_str()))) {
+          g_variant_unref(gone);
+        }
+      }
+    }
+    unlink(file.c_str());
+    return text;
+  }
+
+  std::optional<std::string> wait_for(const std::string& token) {
+    std::unique_lock lock(m);
+    if (!arrived.wait_for(lock, kAnswerWait, [&] { return replies.contains(token); })) {
+      return std::nullopt;
+    }
+    std::string text = std::move(replies[token]);
+    replies.erase(token);
+    return text;
+  }
+};
+
+KWinWindowSystem::KWinWindowSystem(std::string bus_address) : address_(std::move(bus_address)) {}
+
+KWinWindowSystem::~KWinWindowSystem() = default;
+
+std::string KWinWindowSystem::list_script(const std::string& reply_to, const std::string& token) {
+  return script(reply_to, token, kListBody);
+}
+
+std::string KWinWindowSystem::close_script(const std::string& reply_to, const std::string& token,
+                                           const std::string& uuid) {
+  return script(reply_to, token, kCloseBody, "var ZORVEK_UUID = " + js_string(uuid) + ";\n");
+}
+
+KWinWindowSystem::Bus* KWinWindowSystem::bus() {
+  if (!bus_) {
+    auto b = std::make_unique<Bus>();
+    if (!b->open(address_)) return nullptr;
+    bus_ = std::move(b);
+  }
+  return bus_.get();
+}
+
+WindowId KWinWindowSystem::id_for(const std::string& uuid) {
+  const auto [it, added] = ids_.emplace(uuid, next_id_);
+  if (added) uuids_.emplace(next_id_++, uuid);
+  return it->second;
+}
+
+std::optional<std::vector<KWinWindowSystem::Listed>> KWinWindowSystem::list() {
+  Bus* b = bus();
+  if (!b) return std::nullopt;
+  const std::string token = b->next_token();
+  const auto text = b->run(list_script(b->name, token), token);
+  if (!text) return std::nullopt;
+  struct Placed {
+    long place;
+    Listed window;
+  };
+  std::vector<Placed> placed;
+  const std::vector<std::string> fields = split(*text);
+  for (std::size_t i = 0; i + 2 < fields.size(); i += 3) {
+    placed.push_back({std::strtol(fields[i + 1].c_str(), nullptr, 10),
+                      {percent_decoded(fields[i]), percent_decoded(fields[i + 2])}});
+  }
+  std::stable_sort(placed.begin(), placed.end(),
+                   [](const Placed& a, const Placed& b) { return a.place > b.place; });
+  std::vector<Listed> windows;
+  windows.reserve(placed.size());
+  for (Placed& p : placed) windows.push_back(std::move(p.window));
+  return windows;
+}
+
+bool KWinWindowSystem::available() {
+  return list().has_value();
+}
+
+std::vector<TopLevelWindow> KWinWindowSystem::top_level_windows() {
+  std::vector<TopLevelWindow> windows;
+  for (const Listed& w : list().value_or(std::vector<Listed>{})) {
+    windows.push_back({id_for(w.uuid), window_title_from_utf8(w.title)});
+  }
+  return windows;
+}
+
+bool KWinWindowSystem::request_close(WindowId id) {
+  const auto uuid = uuids_.find(id);
+  Bus* b = bus();
+  if (uuid == uuids_.end() || !b) return false;
+  const std::string token = b->next_token();
+  return b->run(close_script(b->name, token, uuid->second), token) == "1";
+}
+
+std::vector<WindowId> KWinWindowSystem::gone_windows(const std::vector<WindowId>& ids,
+                                                     std::chrono::milliseconds timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  for (;;) {
+    const auto listed = list();
+    // KWin not answering tells nothing about the windows: none is reported gone.
+    if (!listed) return {};
+    std::vector<WindowId> gone;
+    for (const WindowId id : ids) {
+      const auto uuid = uuids_.find(id);
+      const bool present = uuid != uuids_.end() &&
+                           std::any_of(listed->begin(), listed->end(),
+                                       [&](const Listed& w) { return w.uuid == uuid->second; });
+      if (!present) gone.push_back(id);
+    }
+    const auto left = deadline - Clock::now();
+    if (!gone.empty() || left <= Clock::duration::zero()) return gone;
+    std::this_thread::sleep_for(std::min<Clock::duration>(left, kPollEvery));
+  }
+}
+
+}  // namespace zorvek
