@@ -11,6 +11,7 @@
 #include "platform/posix/system_clock.h"
 #include "platform/qt/own_windows.h"
 #include "platform/qt/qt_prompts.h"
+#include "platform/qt/qt_scheduler.h"
 #include "platform/x11/x11_window_system.h"
 
 int main(int argc, char** argv) {
@@ -29,10 +30,11 @@ int main(int argc, char** argv) {
     zorvek::OwnWindowsFirst windows(x11);
     zorvek::GioShell shell;
     zorvek::SystemClock clock;
+    zorvek::QtScheduler scheduler(&app);
     const std::filesystem::path executable =
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 
-    zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock}, executable,
+    zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock, &scheduler}, executable,
                                QSystemTrayIcon::isSystemTrayAvailable());
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
                      [&](QSessionManager&) { main_frm.controller().end_of_session(); });
