@@ -9,10 +9,11 @@
 #include "editor/command.h"
 #include "platform/gio/gio_shell.h"
 #include "platform/posix/system_clock.h"
+#include "platform/qt/desktop_notice.h"
 #include "platform/qt/own_windows.h"
 #include "platform/qt/qt_prompts.h"
 #include "platform/qt/qt_scheduler.h"
-#include "platform/x11/x11_window_system.h"
+#include "platform/window_system_factory.h"
 
 int main(int argc, char** argv) {
   QApplication app(argc, argv);
@@ -26,8 +27,8 @@ int main(int argc, char** argv) {
 
   zorvek::QtPrompts prompts(nullptr);
   zorvek::run_command(prompts, [&] {
-    zorvek::X11WindowSystem x11;
-    zorvek::OwnWindowsFirst windows(x11);
+    zorvek::SessionWindowSystem desktop_windows;
+    zorvek::OwnWindowsFirst windows(desktop_windows);
     zorvek::GioShell shell;
     zorvek::SystemClock clock;
     zorvek::QtScheduler scheduler(&app);
@@ -38,6 +39,7 @@ int main(int argc, char** argv) {
                                QSystemTrayIcon::isSystemTrayAvailable());
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
                      [&](QSessionManager&) { main_frm.controller().end_of_session(); });
+    zorvek::tell_when_first_shown(&main_frm, desktop_windows.notice());
     // On an ordinary start the program goes straight to the tray.
     if (main_frm.starts_shown()) main_frm.show();
     QApplication::exec();

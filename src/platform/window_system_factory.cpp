@@ -1,5 +1,6 @@
 #include "platform/window_system_factory.h"
 
+#include "platform/kwin/kwin_window_system.h"
 #include "platform/wayland/wlr_window_system.h"
 #include "platform/window_system_choice.h"
 #include "platform/x11/x11_window_system.h"
@@ -8,11 +9,15 @@ namespace zorvek {
 
 SessionWindowSystem::SessionWindowSystem() {
   std::unique_ptr<WlrWindowSystem> wlr;
+  std::unique_ptr<KWinWindowSystem> kwin;
   const Choice choice = choose_window_system(current_session(), [&](WindowSystemKind kind) {
     switch (kind) {
       case WindowSystemKind::wlroots:
         wlr = std::make_unique<WlrWindowSystem>();
         return wlr->available();
+      case WindowSystemKind::kwin:
+        kwin = std::make_unique<KWinWindowSystem>();
+        return kwin->available();
       default:
         return false;
     }
@@ -22,6 +27,9 @@ SessionWindowSystem::SessionWindowSystem() {
   switch (kind_) {
     case WindowSystemKind::wlroots:
       chosen_ = std::move(wlr);
+      break;
+    case WindowSystemKind::kwin:
+      chosen_ = std::move(kwin);
       break;
     default:
       chosen_ = std::make_unique<X11WindowSystem>();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kwin/kwin_window_system.h"
+#include "platform/window_system_factory.h"
 #include "test_windows.h"
 
 namespace zorvek {
@@ -21,6 +22,15 @@ TEST(KWinWindowSystem, AnswersOnlyWhereKWinRuns) {
   EXPECT_TRUE(nowhere.top_level_windows().empty());
   EXPECT_FALSE(nowhere.request_close(1));
   EXPECT_TRUE(nowhere.gone_windows({1}, 100ms).empty());
+}
+
+TEST(KWinWindowSystem, IsTheOneChosenOnPlasma) {
+  TestWindows test({"Chosen"});
+  ASSERT_TRUE(test.ready());
+  SessionWindowSystem session;
+  EXPECT_EQ(session.kind(), WindowSystemKind::kwin);
+  EXPECT_TRUE(session.notice().empty());
+  EXPECT_NE(id_of(session.top_level_windows(), "Chosen"), 0u);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/wayland/wlr_window_system.h"
+#include "platform/window_system_factory.h"
 #include "test_windows.h"
 
 namespace zorvek {
@@ -50,6 +51,15 @@ TEST(WlrWindowSystem, WithoutACompositorNothingIsListedOrAsked) {
   EXPECT_TRUE(windows.top_level_windows().empty());
   EXPECT_FALSE(windows.request_close(1));
   EXPECT_TRUE(windows.gone_windows({1}, 100ms).empty());
+}
+
+TEST(WlrWindowSystem, IsTheOneChosenOnSway) {
+  TestWindows test({"Chosen"});
+  ASSERT_TRUE(test.ready());
+  SessionWindowSystem session;
+  EXPECT_EQ(session.kind(), WindowSystemKind::wlroots);
+  EXPECT_TRUE(session.notice().empty());
+  EXPECT_NE(id_of(session.top_level_windows(), "Chosen"), 0u);
 }
 
 }  // namespace
