@@ -29,7 +29,8 @@ std::string x11_only_notice(const Session& session) {
         "GNOME Shell 拡張機能「Zorvek ウィンドウ一覧」が有効になっていません。"
         "有効にするには、ログインし直してから端末で "
         "gnome-extensions enable zorvek-windows@zorvek を実行してください"
-        "（「拡張機能」アプリからも有効にできます）。\n";
+        "（GNOME 43・44 では "
+        "zorvek-windows-legacy@zorvek。「拡張機能」アプリからも有効にできます）。\n";
   } else {
     reason = "このデスクトップの Wayland のウィンドウには手が届きません。\n";
   }

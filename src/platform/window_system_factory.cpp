@@ -1,5 +1,6 @@
 #include "platform/window_system_factory.h"
 
+#include "platform/gnome/gnome_window_system.h"
 #include "platform/kwin/kwin_window_system.h"
 #include "platform/wayland/wlr_window_system.h"
 #include "platform/window_system_choice.h"
@@ -10,6 +11,7 @@ namespace zorvek {
 SessionWindowSystem::SessionWindowSystem() {
   std::unique_ptr<WlrWindowSystem> wlr;
   std::unique_ptr<KWinWindowSystem> kwin;
+  std::unique_ptr<GnomeWindowSystem> gnome;
   const Choice choice = choose_window_system(current_session(), [&](WindowSystemKind kind) {
     switch (kind) {
       case WindowSystemKind::wlroots:
@@ -18,9 +20,13 @@ SessionWindowSystem::SessionWindowSystem() {
       case WindowSystemKind::kwin:
         kwin = std::make_unique<KWinWindowSystem>();
         return kwin->available();
-      default:
-        return false;
+      case WindowSystemKind::gnome:
+        gnome = std::make_unique<GnomeWindowSystem>();
+        return gnome->available();
+      case WindowSystemKind::x11:
+        break;
     }
+    return false;
   });
   kind_ = choice.kind;
   notice_ = choice.notice;
@@ -30,6 +36,9 @@ SessionWindowSystem::SessionWindowSystem() {
       break;
     case WindowSystemKind::kwin:
       chosen_ = std::move(kwin);
+      break;
+    case WindowSystemKind::gnome:
+      chosen_ = std::move(gnome);
       break;
     default:
       chosen_ = std::make_unique<X11WindowSystem>();

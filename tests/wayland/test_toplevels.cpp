@@ -6,6 +6,7 @@
 // it receives. Commands, one a line on standard input:
 //   open TITLE      opens one more window, then prints "ready"
 //   keep TITLE      the same, a window that ignores close requests
+//   quit            ends the program at once, without closing anything
 // Ends when standard input ends.
 #include <poll.h>
 #include <sys/mman.h>
@@ -192,6 +193,7 @@ int main(int argc, char** argv) {
       for (std::size_t end; (end = pending.find('\n')) != std::string::npos;) {
         const std::string line = pending.substr(0, end);
         pending.erase(0, end + 1);
+        if (line == "quit") return 0;
         if (line.rfind("open ", 0) == 0 || line.rfind("keep ", 0) == 0) {
           open_window(line.substr(5), line[0] == 'k');
           if (!show_all(display)) return 1;

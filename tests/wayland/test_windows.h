@@ -24,8 +24,11 @@ namespace zorvek {
 using namespace std::chrono_literals;
 using Clock = std::chrono::steady_clock;
 
-// The backend under test, connected to the compositor of the test bed.
+// The backend under test, connected to the desktop of the test bed.
 std::unique_ptr<WindowSystem> make_window_system();
+// The program that opens windows on that desktop and its first arguments: test_toplevels on a
+// real compositor, or a stand-in of the desktop that holds windows of its own.
+std::vector<std::string> test_windows_command();
 
 // A test_toplevels process: its windows, the close requests they received, and a line on its
 // standard input to open more.
@@ -38,10 +41,12 @@ class TestWindows {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, in[0], STDIN_FILENO);
     posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
-    std::vector<char*> argv{const_cast<char*>(ZORVEK_TEST_TOPLEVELS)};
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+    command_ = test_windows_command();
+    command_.insert(command_.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& a : command_) argv.push_back(a.data());
     argv.push_back(nullptr);
-    if (posix_spawn(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
+    if (posix_spawnp(&pid_, argv[0], &actions, nullptr, argv.data(), environ) != 0) pid_ = -1;
     posix_spawn_file_actions_destroy(&actions);
     close(in[0]);
     close(out[1]);
@@ -77,10 +82,10 @@ class TestWindows {
     return titles;
   }
 
-  void kill_now() {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-    pid_ = -1;
+  // The program that owns the windows ends without closing them.
+  void end_program() {
+    static const char quit[] = "quit\n";
+    ASSERT_EQ(write(to_, quit, sizeof quit - 1), static_cast<ssize_t>(sizeof quit - 1));
   }
 
  private:
@@ -113,6 +118,7 @@ class TestWindows {
     return true;
   }
 
+  std::vector<std::string> command_;
   pid_t pid_ = -1;
   int to_ = -1, from_ = -1;
   std::string partial_;

@@ -101,7 +101,7 @@ TEST(WaylandWindowSystem, AWindowGoneIsToldAtOnceAndCannotBeAsked) {
   ASSERT_NE(id, 0u);
   EXPECT_TRUE(windows.gone_windows({id}, 0ms).empty());
 
-  test.kill_now();  // its program ends without being asked
+  test.end_program();  // its program ends without being asked
   EXPECT_EQ(windows.gone_windows({id}, 5s), std::vector<WindowId>{id});
   EXPECT_FALSE(windows.request_close(id));
   EXPECT_EQ(id_of(windows.top_level_windows(), "Short-lived"), 0u);

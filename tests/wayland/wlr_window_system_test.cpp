@@ -12,6 +12,10 @@ std::unique_ptr<WindowSystem> make_window_system() {
   return std::make_unique<WlrWindowSystem>();
 }
 
+std::vector<std::string> test_windows_command() {
+  return {ZORVEK_TEST_TOPLEVELS};
+}
+
 namespace {
 
 void focus(const std::string& title) {

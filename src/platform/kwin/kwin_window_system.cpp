@@ -8,15 +8,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
-#include <thread>
 
+#include "platform/gio/session_bus.h"
+#include "platform/gone_by_listing.h"
 #include "platform/window_title.h"
 
 namespace zorvek {
 
 namespace {
-
-using Clock = std::chrono::steady_clock;
 
 constexpr const char* kKWin = "org.kde.KWin";
 // Where the scripts call this program back.
@@ -26,8 +25,6 @@ constexpr const char* kReplyInterface = "org.zorvek.KWin";
 // The longest KWin gets to answer a call or to run a script: it answers in milliseconds; a KWin
 // that does not answer in this time is hung, and the program must not hang with it.
 constexpr std::chrono::milliseconds kAnswerWait{2000};
-// How often gone_windows asks again.
-constexpr std::chrono::milliseconds kPollEvery{40};
 
 // A JavaScript string literal holding text.
 std::string js_string(const std::string& text) {
@@ -151,21 +148,8 @@ struct KWinWindowSystem::Bus {
   }
 
   bool open(const std::string& address) {
-    GError* error = nullptr;
-    gchar* session = address.empty()
-                         ? g_dbus_address_get_for_bus_sync(G_BUS_TYPE_SESSION, nullptr, &error)
-                         : g_strdup(address.c_str());
-    free_error(error);
-    if (!session) return false;
-    c = g_dbus_connection_new_for_address_sync(
-        session,
-        static_cast<GDBusConnectionFlags>(G_DBUS_CONNECTION_FLAGS_AUTHENTICATION_CLIENT |
-                                          G_DBUS_CONNECTION_FLAGS_MESSAGE_BUS_CONNECTION),
-        nullptr, nullptr, &error);
-    g_free(session);
-    free_error(error);
+    c = open_session_bus(address);
     if (!c) return false;
-    g_dbus_connection_set_exit_on_close(c, FALSE);
     name = g_dbus_connection_get_unique_name(c);
     filter = g_dbus_connection_add_filter(c, &Bus::on_message, this, nullptr);
     return true;
@@ -333,23 +317,15 @@ bool KWinWindowSystem::request_close(WindowId id) {
 
 std::vector<WindowId> KWinWindowSystem::gone_windows(const std::vector<WindowId>& ids,
                                                      std::chrono::milliseconds timeout) {
-  const Clock::time_point deadline = Clock::now() + timeout;
-  for (;;) {
+  return gone_by_listing(ids, timeout, [&]() -> std::optional<std::vector<WindowId>> {
     const auto listed = list();
-    // KWin not answering tells nothing about the windows: none is reported gone.
-    if (!listed) return {};
-    std::vector<WindowId> gone;
-    for (const WindowId id : ids) {
-      const auto uuid = uuids_.find(id);
-      const bool present = uuid != uuids_.end() &&
-                           std::any_of(listed->begin(), listed->end(),
-                                       [&](const Listed& w) { return w.uuid == uuid->second; });
-      if (!present) gone.push_back(id);
+    if (!listed) return std::nullopt;
+    std::vector<WindowId> open;
+    for (const Listed& w : *listed) {
+      if (const auto it = ids_.find(w.uuid); it != ids_.end()) open.push_back(it->second);
     }
-    const auto left = deadline - Clock::now();
-    if (!gone.empty() || left <= Clock::duration::zero()) return gone;
-    std::this_thread::sleep_for(std::min<Clock::duration>(left, kPollEvery));
-  }
+    return open;
+  });
 }
 
 }  // namespace zorvek

@@ -1,0 +1,12 @@
+
+export default class ZorvekWindowsExtension extends Extension {
+  enable() {
+    this._service = new ZorvekWindowsService();
+    this._service.start();
+  }
+
+  disable() {
+    this._service.stop();
+    this._service = null;
+  }
+}
