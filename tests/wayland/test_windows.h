@@ -67,9 +67,9 @@ class TestWindows {
   // Waits for "ready": every window shown. False after ten seconds.
   bool ready() { return next_line_is("ready"); }
 
-  void open(const std::string& title, bool keep = false) {
-    const std::string line = (keep ? "keep " : "open ") + title + "\n";
-    ASSERT_EQ(write(to_, line.data(), line.size()), static_cast<ssize_t>(line.size()));
+  // Opens one more window; ready() tells when it is shown.
+  bool open(const std::string& title, bool keep = false) {
+    return say((keep ? "keep " : "open ") + title);
   }
 
   // The titles of the close requests received so far (waiting a little for late ones).
@@ -82,13 +82,27 @@ class TestWindows {
     return titles;
   }
 
-  // The program that owns the windows ends without closing them.
-  void end_program() {
-    static const char quit[] = "quit\n";
-    ASSERT_EQ(write(to_, quit, sizeof quit - 1), static_cast<ssize_t>(sizeof quit - 1));
+  // Waits until count close requests have come in all, at most for timeout. True when they have.
+  bool wait_closes(std::size_t count, std::chrono::milliseconds timeout) {
+    const auto deadline = Clock::now() + timeout;
+    for (;;) {
+      for (; counted_ < lines_.size(); ++counted_) {
+        if (lines_[counted_].rfind("close ", 0) == 0) ++closes_;
+      }
+      if (closes_ >= count) return true;
+      if (Clock::now() >= deadline || !read_lines(deadline)) return false;
+    }
   }
 
+  // The program that owns the windows ends without closing them.
+  bool end_program() { return say("quit"); }
+
  private:
+  bool say(const std::string& command) {
+    const std::string line = command + "\n";
+    return write(to_, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+  }
+
   bool next_line_is(const std::string& wanted) {
     const auto deadline = Clock::now() + 10s;
     for (;;) {
@@ -124,6 +138,7 @@ class TestWindows {
   std::string partial_;
   std::vector<std::string> lines_;
   std::size_t seen_ = 0;
+  std::size_t counted_ = 0, closes_ = 0;
 };
 
 // The listed titles (CP932), top first, of the windows test_toplevels opened: those carry the

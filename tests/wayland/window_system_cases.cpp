@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/codec.h"
+#include "switch/close_by_title.h"
 #include "test_windows.h"
-#include "text/title_match.h"
 
 namespace zorvek {
 namespace {
@@ -35,7 +35,7 @@ TEST(WaylandWindowSystem, TheNewestWindowComesFirst) {
   const std::vector<std::string> mine{"Order A", "Order B", "Order C", "Order D"};
   EXPECT_EQ(titles(backend->top_level_windows(), mine),
             (std::vector<std::string>{"Order C", "Order B", "Order A"}));
-  test.open("Order D");
+  ASSERT_TRUE(test.open("Order D"));
   ASSERT_TRUE(test.ready());
   EXPECT_EQ(titles(backend->top_level_windows(), mine),
             (std::vector<std::string>{"Order D", "Order C", "Order B", "Order A"}));
@@ -48,33 +48,34 @@ TEST(WaylandWindowSystem, ClosesExactlyTheFirstMatchOfEachEntryAndWaitsNoLongerT
   WindowSystem& windows = *backend;
   const auto listed = windows.top_level_windows();
 
-  // One round as a switch does it: each entry takes the first matching window not yet asked.
-  // Listed: "Memo - new" (shown last, so active), then as announced, newest first.
-  std::vector<WindowId> asked;
-  for (const char* entry : {"Memo", "memo", "Memo"}) {
-    for (const TopLevelWindow& w : listed) {
-      if (std::find(asked.begin(), asked.end(), w.id) != asked.end()) continue;
-      if (!title_matches(entry, w.title)) continue;
-      EXPECT_TRUE(windows.request_close(w.id)) << w.title;
-      asked.push_back(w.id);
-      break;
-    }
+  // One round as a switch does it: each entry takes the first matching window not yet asked,
+  // every request is sent, then one wait for all of them, at most the bound.
+  // Listed: "Memo - new" (the newest, on top), then the others, newest first.
+  CloseRound round(windows);
+  std::vector<KillReport> kills;
+  for (const char* entry : {"Memo", "memo", "Memo", "Nothing like it"}) {
+    kills.push_back(round.close_by_title(entry));
   }
-  EXPECT_EQ(asked,
-            (std::vector<WindowId>{id_of(listed, "Memo - new"), id_of(listed, "Stubborn memo"),
-                                   id_of(listed, "Memo - old")}));
+  const auto start_wait = Clock::now();
+  round.start_wait();
+  round.wait_all();
+  const auto waited_all = Clock::now() - start_wait;
+  round.settle(kills);
 
-  std::vector<WindowId> gone;
-  const auto deadline = Clock::now() + 5s;
-  while (gone.size() < 2 && Clock::now() < deadline) {
-    for (const WindowId id : windows.gone_windows(asked, 1s)) {
-      if (std::find(gone.begin(), gone.end(), id) == gone.end()) gone.push_back(id);
+  const std::vector<std::pair<WindowId, CloseOutcome>> expected{
+      {id_of(listed, "Memo - new"), CloseOutcome::closed},
+      {id_of(listed, "Stubborn memo"), CloseOutcome::still_open},
+      {id_of(listed, "Memo - old"), CloseOutcome::closed},
+      {0, CloseOutcome::no_match}};
+  for (std::size_t k = 0; k < expected.size(); ++k) {
+    EXPECT_EQ(kills[k].outcome, expected[k].second) << k;
+    if (expected[k].first != 0) {
+      EXPECT_EQ(kills[k].window, expected[k].first) << k;
     }
   }
-  std::sort(gone.begin(), gone.end());
-  std::vector<WindowId> closed{asked[0], asked[2]};
-  std::sort(closed.begin(), closed.end());
-  EXPECT_EQ(gone, closed);
+  // The one that ignores the request holds the round for the bound, no longer.
+  EXPECT_GE(waited_all, kCloseWait - 10ms);
+  EXPECT_LT(waited_all, kCloseWait + 500ms);
   EXPECT_EQ(test.close_requests(),
             (std::vector<std::string>{"Memo - new", "Stubborn memo", "Memo - old"}));
 
@@ -101,7 +102,7 @@ TEST(WaylandWindowSystem, AWindowGoneIsToldAtOnceAndCannotBeAsked) {
   ASSERT_NE(id, 0u);
   EXPECT_TRUE(windows.gone_windows({id}, 0ms).empty());
 
-  test.end_program();  // its program ends without being asked
+  ASSERT_TRUE(test.end_program());  // its program ends without being asked
   EXPECT_EQ(windows.gone_windows({id}, 5s), std::vector<WindowId>{id});
   EXPECT_FALSE(windows.request_close(id));
   EXPECT_EQ(id_of(windows.top_level_windows(), "Short-lived"), 0u);

@@ -43,7 +43,7 @@ TEST(WlrWindowSystem, TheMostRecentlyActivatedComesFirst) {
   EXPECT_EQ(titles(windows.top_level_windows(), mine),
             (std::vector<std::string>{"Order A", "Order C", "Order B"}));
   focus("Order B");
-  test.open("Order D");
+  ASSERT_TRUE(test.open("Order D"));
   ASSERT_TRUE(test.ready());
   EXPECT_EQ(titles(windows.top_level_windows(), mine),
             (std::vector<std::string>{"Order D", "Order B", "Order A", "Order C"}));

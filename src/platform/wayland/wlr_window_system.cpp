@@ -62,6 +62,8 @@ struct WlrWindowSystem::Connection {
   Connection(const Connection&) = delete;
   Connection& operator=(const Connection&) = delete;
   ~Connection() {
+    // Close requests still queued go out.
+    if (display && !failed()) wl_display_flush(display);
     for (auto& [id, t] : toplevels) zwlr_foreign_toplevel_handle_v1_destroy(t->handle);
     if (manager) zwlr_foreign_toplevel_manager_v1_destroy(manager);
     if (registry) wl_registry_destroy(registry);
@@ -241,11 +243,12 @@ std::vector<TopLevelWindow> WlrWindowSystem::top_level_windows() {
 bool WlrWindowSystem::request_close(WindowId id) {
   // Only the connection the id came from knows the window.
   Connection* c = wl_.get();
-  if (!c || c->broken() || !c->pump(Clock::now())) return false;
+  if (!c || c->broken()) return false;
   const auto it = c->toplevels.find(id);
   if (it == c->toplevels.end()) return false;
+  // Queued: see the header.
   zwlr_foreign_toplevel_handle_v1_close(it->second->handle);
-  return c->flush();
+  return true;
 }
 
 std::vector<WindowId> WlrWindowSystem::gone_windows(const std::vector<WindowId>& ids,
