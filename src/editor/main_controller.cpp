@@ -9,6 +9,7 @@
 #include "editor/open_window_list.h"
 #include "editor/window_search.h"
 #include "store/environment_store.h"
+#include "store/settings_location.h"
 #include "store/window_settings.h"
 #include "switch/environment_switch.h"
 
@@ -18,6 +19,7 @@ MainController::MainController(const MainView& view, const Desktop& desktop,
                                const std::filesystem::path& executable)
     : view_(view),
       desktop_(desktop),
+      executable_(executable),
       joutai_ini_(settings_path(executable)),
       edited_(joutai_ini_, view.kankyou_cmb, view.kill_lst, view.active_lst, view.prompts) {
   edited_.set_save_as([this] { return save_as_kankyou(environment_parts()); });
@@ -220,7 +222,7 @@ void MainController::settei_pop_click() {
 }
 
 void MainController::help_click() {
-  command([&] { open_help(desktop_.shell, view_.prompts); });
+  command([&] { open_help(desktop_.shell, view_.prompts, executable_); });
 }
 
 }  // namespace zorvek

@@ -51,7 +51,7 @@ struct Desktop {
 
 class MainController {
  public:
-  // executable: the program's own full path; joutai.INI lies beside it.
+  // executable: the program's own full path; joutai.INI and the help are found from it.
   MainController(const MainView& view, const Desktop& desktop,
                  const std::filesystem::path& executable);
   // The edited environment calls back into this object to save under a new name.
@@ -140,6 +140,7 @@ class MainController {
 
   MainView view_;
   Desktop desktop_;
+  std::filesystem::path executable_;
   IniFile joutai_ini_;
   EditedEnvironment edited_;
   bool hide_done_flg_ = false;

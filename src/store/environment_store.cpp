@@ -21,10 +21,6 @@ std::string_view numbered(std::string& key, std::string_view prefix, std::size_t
 
 }  // namespace
 
-std::filesystem::path settings_path(const std::filesystem::path& executable) {
-  return executable.parent_path() / kSettingsFileName;
-}
-
 std::string escape_newline(std::string_view entry) {
   if (entry.size() > kMaxEntryBytes) throw StoreError("AnsiString too large to save in INI file");
   std::string out;

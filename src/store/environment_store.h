@@ -19,9 +19,6 @@ inline constexpr std::string_view kExePrefix = "exe";
 // Longest entry that can be stored, in bytes.
 inline constexpr std::size_t kMaxEntryBytes = 4096;
 
-// joutai.INI in the folder of the executable.
-std::filesystem::path settings_path(const std::filesystem::path& executable);
-
 // The text stored for one list entry: each line break (CR LF, LF CR, CR or LF) becomes the two
 // characters "\n". Throws StoreError "AnsiString too large to save in INI file" for an entry
 // longer than kMaxEntryBytes. Reading does not undo it.

@@ -16,10 +16,6 @@ using Lines = std::vector<std::string>;
 
 const char kTooLong[] = "AnsiString too large to save in INI file";
 
-TEST(EnvironmentStoreTest, TheFileLiesBesideTheExecutable) {
-  EXPECT_EQ(settings_path("/opt/zorvek/bin/zorvek"), "/opt/zorvek/bin/joutai.INI");
-}
-
 TEST(EnvironmentStoreTest, EscapeNewlineMakesEachLineBreakBackslashN) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
