@@ -6,15 +6,30 @@
 #include <QSystemTrayIcon>
 
 #include "Main.h"
+#include "cli/console.h"
+#include "cli/console_prompts.h"
+#include "cli/running_copy.h"
 #include "editor/command.h"
+#include "ipc/channel.h"
+#include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
 #include "platform/posix/system_clock.h"
 #include "platform/qt/own_windows.h"
 #include "platform/qt/qt_prompts.h"
-#include "platform/x11/x11_window_system.h"
+#include "platform/window_system_factory.h"
+#include "store/settings_location.h"
 
 int main(int argc, char** argv) {
+  const std::filesystem::path executable = zorvek::cli::own_executable();
+  const zorvek::cli::CommandLine command =
+      zorvek::cli::parse_command_line({argv + 1, argv + argc}, zorvek::codec::locale_encoding());
+  if (auto status = zorvek::cli::run_without_gui(command, argc, argv, executable)) return *status;
+
   QApplication app(argc, argv);
+  // One tray icon per joutai.INI: a copy already running for it shows its editor instead.
+  if (auto status = zorvek::cli::show_running_copy(zorvek::settings_path(executable))) {
+    return *status;
+  }
   QApplication::setApplicationName(QStringLiteral("Zorvek"));
   // Closing the last window only sends it to the tray; the exit commands end the program.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -23,23 +38,42 @@ int main(int argc, char** argv) {
   font.setPixelSize(12);
   QApplication::setFont(font);
 
+  int status = 0;
   zorvek::QtPrompts prompts(nullptr);
   zorvek::run_command(prompts, [&] {
-    zorvek::X11WindowSystem x11;
-    zorvek::OwnWindowsFirst windows(x11);
+    const auto window_system = zorvek::open_window_system();
+    zorvek::OwnWindowsFirst windows(*window_system);
     zorvek::GioShell shell;
     zorvek::SystemClock clock;
-    const std::filesystem::path executable =
-        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 
     zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock}, executable,
                                QSystemTrayIcon::isSystemTrayAvailable());
+    zorvek::MainController& controller = main_frm.controller();
+    zorvek::cli::RunningCopy running(controller, [&] { controller.settei_pop_click(); });
+    zorvek::ipc::HandoverServer server(running);
+    std::string error;
+    switch (server.listen(controller.joutai_ini().path(), error)) {
+      case zorvek::ipc::Listening::yes:
+        break;
+      case zorvek::ipc::Listening::taken:
+        // Another copy started at the same moment and answers for the file first.
+        status = zorvek::cli::show_running_copy(controller.joutai_ini().path()).value_or(0);
+        return;
+      case zorvek::ipc::Listening::unavailable:
+        zorvek::cli::print_error(zorvek::jp("コマンドラインからの操作を受け付けられません: ") +
+                                 error);
+        break;
+    }
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
-                     [&](QSessionManager&) { main_frm.controller().end_of_session(); });
-    // On an ordinary start the program goes straight to the tray.
-    if (main_frm.starts_shown()) main_frm.show();
+                     [&](QSessionManager&) { controller.end_of_session(); });
+    if (command.action == zorvek::cli::Action::show) {
+      controller.settei_pop_click();
+    } else if (main_frm.starts_shown()) {
+      // On an ordinary start the program goes straight to the tray.
+      main_frm.show();
+    }
     QApplication::exec();
     main_frm.FormDestroy();
   });
-  return 0;
+  return status;
 }

@@ -25,8 +25,8 @@ MainController::MainController(const MainView& view, const Desktop& desktop,
   edited_.set_save_as([this] { return save_as_kankyou(environment_parts()); });
 }
 
-void MainController::command(const std::function<void()>& body) {
-  run_command(view_.prompts, body);
+bool MainController::command(const std::function<void()>& body) {
+  return run_command(view_.prompts, body);
 }
 
 EnvironmentParts MainController::environment_parts() {
@@ -97,15 +97,24 @@ void MainController::kankyou_cmb_typed() {
   command([&] { edited_.load_kankyou(); });
 }
 
-void MainController::switch_kankyou(int tag) {
-  if (switching_) return;
+SwitchResult MainController::switch_kankyou(int tag) {
+  if (switching_) return SwitchResult::busy;
   switching_ = true;
-  command([&] {
+  bool switched = false;
+  const bool ok = command([&] {
     const SwitchParts parts{view_.kill_lst, view_.active_lst, view_.flg_log_mnu, desktop_.windows,
                             desktop_.shell, view_.prompts,    desktop_.clock};
-    zorvek::switch_kankyou(tag, view_.kankyou_cmb, edited_, parts);
+    switched = zorvek::switch_kankyou(tag, view_.kankyou_cmb, edited_, parts);
   });
   switching_ = false;
+  if (!ok) return SwitchResult::failed;
+  return switched ? SwitchResult::switched : SwitchResult::cancelled;
+}
+
+int MainController::environment_tag(const std::string& name) const {
+  std::vector<std::string> names;
+  for (int i = 0; i < view_.kankyou_cmb.count(); ++i) names.push_back(view_.kankyou_cmb.line(i));
+  return find_environment(names, name);
 }
 
 void MainController::make_kankyou_items() {

@@ -49,6 +49,14 @@ struct Desktop {
   Clock& clock;
 };
 
+// How a switch asked for went.
+enum class SwitchResult {
+  switched,
+  cancelled,  // Cancel at the save question
+  busy,       // another switch waits on a message box
+  failed,     // an error ended it; it has been shown
+};
+
 class MainController {
  public:
   // executable: the program's own full path; joutai.INI and the help are found from it.
@@ -78,7 +86,9 @@ class MainController {
 
   // A tray environment item: the one-stroke switch. A second switch cannot start while one waits
   // on a message box.
-  void switch_kankyou(int tag);
+  SwitchResult switch_kankyou(int tag);
+  // The tag of the tray item for the environment a user means by name, or -1.
+  int environment_tag(const std::string& name) const;
   // Rebuilds the tray's environment items from the selector.
   void make_kankyou_items();
 
@@ -135,7 +145,7 @@ class MainController {
   Prompts& prompts() { return view_.prompts; }
 
  private:
-  void command(const std::function<void()>& body);
+  bool command(const std::function<void()>& body);
   EnvironmentParts environment_parts();
 
   MainView view_;

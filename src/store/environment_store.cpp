@@ -4,6 +4,7 @@
 
 #include "platform/codec.h"
 #include "store/store_error.h"
+#include "text/cp932.h"
 
 namespace zorvek {
 
@@ -100,6 +101,17 @@ std::string write_sample_environment(IniFile& ini) {
   std::string name = jp("例");
   ini.write_string(name, "exe0", "./Readme.txt");
   return name;
+}
+
+int find_environment(const std::vector<std::string>& names, std::string_view name) {
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (names[i] == name) return static_cast<int>(i);
+  }
+  const std::string folded = cp932::fold_ascii_case(name);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (cp932::fold_ascii_case(names[i]) == folded) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 }  // namespace zorvek

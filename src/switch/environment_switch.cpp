@@ -11,14 +11,15 @@ void make_kankyou_items(const Selector& kankyou_cmb, TrayMenu& tray_pop) {
   for (int i = 0; i < kankyou_cmb.count(); ++i) tray_pop.append_environment(kankyou_cmb.line(i), i);
 }
 
-void switch_kankyou(int tag, Selector& kankyou_cmb, EditedEnvironment& edited,
+bool switch_kankyou(int tag, Selector& kankyou_cmb, EditedEnvironment& edited,
                     const SwitchParts& parts) {
   if (!edited.choose_kankyou(tag)) {
     // Cancelled: nothing is closed or launched for lists the user did not ask for.
     kankyou_cmb.set_current_index(edited.edited_index());
-    return;
+    return false;
   }
   close_and_launch(parts);
+  return true;
 }
 
 }  // namespace zorvek

@@ -19,8 +19,8 @@ void make_kankyou_items(const Selector& kankyou_cmb, TrayMenu& tray_pop);
 // Switches to the selector's entry tag: loads it into the editor (after the save question), then
 // asks the windows of its kill list to close and opens its launch list, logging each action when
 // logging is on. Cancel at the save question ends the switch there: nothing is closed or
-// launched, and the selector shows the environment being edited again.
-void switch_kankyou(int tag, Selector& kankyou_cmb, EditedEnvironment& edited,
+// launched, and the selector shows the environment being edited again. Returns false then.
+bool switch_kankyou(int tag, Selector& kankyou_cmb, EditedEnvironment& edited,
                     const SwitchParts& parts);
 
 }  // namespace zorvek
