@@ -614,6 +614,18 @@ void Tmain_frm::restore_main_window() {
   activateWindow();
 }
 
+void Tmain_frm::set_tray_tip(const std::string& text) {
+  if (TrayIcon1 != nullptr) TrayIcon1->setToolTip(to_qstring(text));
+}
+
+void Tmain_frm::notify(const std::string& title, const std::string& text) {
+  if (TrayIcon1 != nullptr && QSystemTrayIcon::supportsMessages()) {
+    TrayIcon1->showMessage(to_qstring(title), to_qstring(text), QSystemTrayIcon::Warning);
+  } else {
+    prompts_->show_message(title + "\n" + text);
+  }
+}
+
 void Tmain_frm::quit() {
   // exit() rather than quit(): quit() would first ask the windows to close, which this one refuses.
   QCoreApplication::exit(0);

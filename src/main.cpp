@@ -16,7 +16,8 @@
 #include "platform/posix/system_clock.h"
 #include "platform/qt/own_windows.h"
 #include "platform/qt/qt_prompts.h"
-#include "platform/window_system_factory.h"
+#include "platform/qt/qt_scheduler.h"
+#include "platform/x11/x11_window_system.h"
 #include "store/settings_location.h"
 
 int main(int argc, char** argv) {
@@ -41,12 +42,13 @@ int main(int argc, char** argv) {
   int status = 0;
   zorvek::QtPrompts prompts(nullptr);
   zorvek::run_command(prompts, [&] {
-    const auto window_system = zorvek::open_window_system();
-    zorvek::OwnWindowsFirst windows(*window_system);
+    zorvek::X11WindowSystem x11;
+    zorvek::OwnWindowsFirst windows(x11);
     zorvek::GioShell shell;
     zorvek::SystemClock clock;
+    zorvek::QtScheduler scheduler(&app);
 
-    zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock}, executable,
+    zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock, &scheduler}, executable,
                                QSystemTrayIcon::isSystemTrayAvailable());
     zorvek::MainController& controller = main_frm.controller();
     zorvek::cli::RunningCopy running(controller, [&] { controller.settei_pop_click(); });
@@ -61,7 +63,7 @@ int main(int argc, char** argv) {
         return;
       case zorvek::ipc::Listening::unavailable:
         zorvek::cli::print_error(zorvek::jp("コマンドラインからの操作を受け付けられません: ") +
-                                 error);
+                                 zorvek::codec::to_cp932(error));
         break;
     }
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,

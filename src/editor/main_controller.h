@@ -4,8 +4,10 @@
 // error is shown and ends only that handler.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -17,6 +19,7 @@
 #include "platform/list_box.h"
 #include "platform/name_dialog.h"
 #include "platform/prompts.h"
+#include "platform/scheduler.h"
 #include "platform/selector.h"
 #include "platform/shell.h"
 #include "platform/tray_menu.h"
@@ -24,6 +27,8 @@
 #include "platform/window_system.h"
 #include "store/edited_environment.h"
 #include "store/ini_file.h"
+#include "switch/switch_report.h"
+#include "switch/switch_steps.h"
 
 namespace zorvek {
 
@@ -47,15 +52,18 @@ struct Desktop {
   WindowSystem& windows;
   Shell& shell;
   Clock& clock;
+  // Where a switch waits for the windows it asked to close, the event loop running meanwhile.
+  // Without one, a switch runs to its end before the call returns.
+  Scheduler* scheduler = nullptr;
 };
 
-// How a switch asked for went.
-enum class SwitchResult {
-  switched,
-  cancelled,  // Cancel at the save question
-  busy,       // another switch waits on a message box
-  failed,     // an error ended it; it has been shown
+// What became of a switch asked for: whether it ran (not when cancelled at the save question or
+// stopped by an error before closing anything), and what it did.
+struct SwitchResult {
+  bool ran = false;
+  SwitchReport report;
 };
+using SwitchDone = std::function<void(const SwitchResult&)>;
 
 class MainController {
  public:
@@ -84,9 +92,15 @@ class MainController {
   // is loaded again; the typed text stays.
   void kankyou_cmb_typed();
 
-  // A tray environment item: the one-stroke switch. A second switch cannot start while one waits
-  // on a message box.
-  SwitchResult switch_kankyou(int tag);
+  // A tray environment item: the one-stroke switch to the selector's entry tag. The windows are
+  // asked to close, then the switch waits for them (at most kCloseWait, all together) with the
+  // event loop running, then launches. A switch asked for while another runs (waits on the
+  // windows or on a message box) is queued and runs when that one has finished. done, when given,
+  // is called once the switch has finished. A switch that did not go as asked ends with a
+  // notification; one that ran marks its environment in the tray menu and the tooltip.
+  void switch_kankyou(int tag, SwitchDone done = {});
+  // Whether a switch runs or waits in the queue.
+  bool switching() const { return switching_ || !queued_.empty(); }
   // The tag of the tray item for the environment a user means by name, or -1.
   int environment_tag(const std::string& name) const;
   // Rebuilds the tray's environment items from the selector.
@@ -148,6 +162,11 @@ class MainController {
   bool command(const std::function<void()>& body);
   EnvironmentParts environment_parts();
 
+  // The switches asked for, run one after the other.
+  void start_switches();
+  void poll_switch();
+  void finish_switch();
+
   MainView view_;
   Desktop desktop_;
   std::filesystem::path executable_;
@@ -155,6 +174,13 @@ class MainController {
   EditedEnvironment edited_;
   bool hide_done_flg_ = false;
   bool switching_ = false;
+  struct QueuedSwitch {
+    int tag;
+    SwitchDone done;
+  };
+  std::deque<QueuedSwitch> queued_;
+  std::unique_ptr<SwitchRun> run_;
+  SwitchDone run_done_;
 };
 
 }  // namespace zorvek

@@ -104,9 +104,6 @@ std::string write_sample_environment(IniFile& ini) {
 }
 
 int find_environment(const std::vector<std::string>& names, std::string_view name) {
-  for (std::size_t i = 0; i < names.size(); ++i) {
-    if (names[i] == name) return static_cast<int>(i);
-  }
   const std::string folded = cp932::fold_ascii_case(name);
   for (std::size_t i = 0; i < names.size(); ++i) {
     if (cp932::fold_ascii_case(names[i]) == folded) return static_cast<int>(i);

@@ -47,8 +47,8 @@ void save_environment(IniFile& ini, std::string_view name, const EnvironmentList
 // kSystemSection.
 std::vector<std::string> environment_names(const IniFile& ini);
 
-// The index in names of the environment a user means by name: the first spelled exactly so, else
-// the first the file would take for it (Latin letter case ignored); -1 when there is none.
+// The index in names of the environment a user means by name: the first the file takes for it
+// (single-byte letters in either case), whose lists a load reads; -1 when there is none.
 int find_environment(const std::vector<std::string>& names, std::string_view name);
 
 // The first-run sample: the environment "例" whose launch list holds ./Readme.txt. Returns its

@@ -26,6 +26,12 @@ constexpr Setting kSettings[] = {
 
 }  // namespace
 
+static_assert(kSettings[0].property == WindowProperty::log_checked);
+
+bool logging_on(const IniFile& ini) {
+  return ini.read_bool(kSystemSection, kSettings[0].key, false);
+}
+
 void read_settei(const IniFile& ini, WindowProperties& window) {
   for (const Setting& s : kSettings) {
     if (s.is_flag) {

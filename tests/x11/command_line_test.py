@@ -73,10 +73,18 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(log_words(folder), [("終了", "zv Alpha"), ("終了", "zv Gamma"),
                                              ("起動", f"{self.docs}/one.zvtest")])
 
+    def assert_report(self, done):
+        lines = done.stdout.decode().splitlines()
+        self.assertEqual(len(lines), 3, lines)
+        self.assertIn("zv Alpha", lines[0])
+        self.assertIn("zv Gamma", lines[1])
+        self.assertIn("one.zvtest", lines[2])
+
     def check_handed_over(self):
         self.start_running_copy()
         done = self.command("--switch", "仕事")
         self.assertEqual(done.returncode, 0, done.stderr.decode())
+        self.assert_report(done)
         self.assert_switched_by(self.app.dir)
         self.assertFalse(os.path.exists(os.path.join(self.elsewhere, log_name())),
                          "the command switched by itself")
@@ -95,6 +103,7 @@ class CommandLineTest(unittest.TestCase):
     def test_switch_with_none_running_is_done_by_the_command_without_a_window(self):
         done = self.command("--switch", "仕事")
         self.assertEqual(done.returncode, 0, done.stderr.decode())
+        self.assert_report(done)
         self.assert_switched_by(self.elsewhere)
         self.assertEqual(find_windows(MAIN_TITLE, only_visible=False), [])
         self.assertEqual(find_windows("Zorvek", only_visible=False), [])

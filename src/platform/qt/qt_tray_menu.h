@@ -17,8 +17,12 @@ class QtTrayMenu : public TrayMenu {
   int count() const override;
   void remove(int position) override;
   void append_environment(const std::string& name, int tag) override;
+  void mark_environment(const std::string& name) override;
 
  private:
+  // Only the marked item is checkable, so that the others show no empty box.
+  static void mark(QAction* item, bool marked);
+  std::string marked_;
   QMenu* menu_;
   std::function<void(int)> on_environment_;
 };

@@ -183,10 +183,10 @@ TEST_F(EnvironmentFileTest, TheSampleEnvironment) {
   EXPECT_EQ(environment_names(ini), Lines{"\x97\xe1"});
 }
 
-TEST(EnvironmentStoreTest, ANameFindsItsSpellingFirstThenWhatTheFileWouldTakeForIt) {
+TEST(EnvironmentStoreTest, ANameFindsTheEnvironmentTheFileTakesForIt) {
   const Lines names = {"Work", "work", "WORK2", jp("仕事"), jp("ｗｏｒｋ")};
   const std::pair<std::string, int> cases[] = {
-      {"work", 1},      {"Work", 0},       {"WORK", 0},      {"work2", 2},
+      {"work", 0},      {"Work", 0},       {"WORK", 0},      {"work2", 2},
       {jp("仕事"), 3},  {jp("ｗｏｒｋ"), 4}, {jp("ＷＯＲＫ"), -1}, {"wor", -1},
       {"", -1},
   };
