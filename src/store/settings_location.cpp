@@ -29,13 +29,21 @@ std::string home_folder() {
 
 }  // namespace
 
+std::filesystem::path config_home(const std::string& xdg_config_home, const std::string& home) {
+  // Relative values are to be ignored, the base-directory rules say.
+  const std::filesystem::path config = xdg_config_home;
+  if (!config.empty() && config.is_absolute()) return config;
+  return std::filesystem::path(home) / ".config";
+}
+
+std::filesystem::path config_home() {
+  return config_home(environment("XDG_CONFIG_HOME"), home_folder());
+}
+
 std::filesystem::path settings_folder(const SettingsFacts& facts) {
   if (facts.file_beside) return facts.program_folder;
   if (facts.folder_writable && !facts.installed) return facts.program_folder;
-  // Relative values are to be ignored, the base-directory rules say.
-  const std::filesystem::path config = facts.xdg_config_home;
-  if (!config.empty() && config.is_absolute()) return config / "zorvek";
-  return std::filesystem::path(facts.home) / ".config" / "zorvek";
+  return config_home(facts.xdg_config_home, facts.home) / "zorvek";
 }
 
 std::filesystem::path installed_data_folder(const std::filesystem::path& executable) {

@@ -20,6 +20,12 @@ struct SettingsFacts {
   std::string home;             // the user's home folder
 };
 
+// The user's configuration folder by the base-directory rules: xdg_config_home when it is an
+// absolute path, else home/.config.
+std::filesystem::path config_home(const std::string& xdg_config_home, const std::string& home);
+// The same from this process's environment.
+std::filesystem::path config_home();
+
 // The folder of joutai.INI: beside the executable when the file is there or, for a copy that is
 // not installed, when the folder can be written; otherwise $XDG_CONFIG_HOME/zorvek, or
 // ~/.config/zorvek when that variable is unset, empty or not an absolute path.

@@ -30,11 +30,12 @@ TEST(CommandLineTest, OptionsAreReadAndMistakesAreNamed) {
       {{"--switch="}, Action::usage, "", "環境名が空です"},
       {{"--switch", ""}, Action::usage, "", "環境名が空です"},
       {{"--switch", "a", "--list"}, Action::usage, "", "オプションは一つだけ指定できます: --list"},
-      {{"--list", "--switch=a"}, Action::usage, "",
-       "オプションは一つだけ指定できます: --switch=a"},
+      {{"--list", "--switch=a"}, Action::usage, "", "オプションは一つだけ指定できます: --switch=a"},
       {{"--bogus"}, Action::usage, "", "知らないオプションです: --bogus"},
       {{"仕事"}, Action::usage, "", "余分な引数です: 仕事"},
-      {{"--switch", "a😀"}, Action::usage, "",
+      {{"--switch", "a😀"},
+       Action::usage,
+       "",
        "環境名に Shift-JIS (CP932) で表せない文字があります: a?"},
       // The toolkit's own options, some with a value, as a session manager gives them back.
       {{"-session", "1234abc", "--show"}, Action::show, "", ""},
@@ -60,8 +61,8 @@ TEST(CommandLineTest, TheNameComesInTheLocalesEncoding) {
 
 TEST(CommandLineTest, HelpNamesEveryOptionAndTheSettingsFile) {
   const std::string text = codec::to_utf8(help_text("/home/u/.config/zorvek/joutai.INI"));
-  for (const char* word : {"--switch", "--list", "--show", "--help",
-                           "/home/u/.config/zorvek/joutai.INI"}) {
+  for (const char* word :
+       {"--switch", "--list", "--show", "--help", "/home/u/.config/zorvek/joutai.INI"}) {
     EXPECT_NE(text.find(word), std::string::npos) << word;
   }
 }

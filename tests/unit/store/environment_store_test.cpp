@@ -186,9 +186,8 @@ TEST_F(EnvironmentFileTest, TheSampleEnvironment) {
 TEST(EnvironmentStoreTest, ANameFindsTheEnvironmentTheFileTakesForIt) {
   const Lines names = {"Work", "work", "WORK2", jp("仕事"), jp("ｗｏｒｋ")};
   const std::pair<std::string, int> cases[] = {
-      {"work", 0},      {"Work", 0},       {"WORK", 0},      {"work2", 2},
-      {jp("仕事"), 3},  {jp("ｗｏｒｋ"), 4}, {jp("ＷＯＲＫ"), -1}, {"wor", -1},
-      {"", -1},
+      {"work", 0},         {"Work", 0},          {"WORK", 0}, {"work2", 2}, {jp("仕事"), 3},
+      {jp("ｗｏｒｋ"), 4}, {jp("ＷＯＲＫ"), -1}, {"wor", -1}, {"", -1},
   };
   for (const auto& [name, index] : cases) EXPECT_EQ(find_environment(names, name), index) << name;
 }
