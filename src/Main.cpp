@@ -21,6 +21,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/title_drag.h"
 #include "platform/x11/taskbar.h"
+#include "platform/xdg/autostart.h"
 
 namespace zorvek {
 
@@ -69,8 +70,8 @@ constexpr int kMinPart = 40;
 
 }  // namespace
 
-Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& executable,
-                     bool use_tray) {
+Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& executable, bool use_tray)
+    : executable_(executable) {
   setObjectName(QStringLiteral("main_frm"));
   setWindowTitle(ja("Zorvek ( 環境設定 )"));
   resize(kDesignWidth, kDesignHeight);
@@ -176,6 +177,14 @@ void Tmain_frm::build_actions() {
   flg_log_mnu = new QAction(ja("ログを保存する"), this);
   flg_log_mnu->setObjectName(QStringLiteral("flg_log_mnu"));
   flg_log_mnu->setCheckable(true);
+
+  // The check mark is the desktop's autostart entry, read again whenever the menu opens.
+  autostart_act = make_action("autostart_act", ja("ログイン時に起動"), std::nullopt, [this] {
+    run_command(*prompts_,
+                [&] { set_autostart(autostart_entry(), executable_, autostart_act->isChecked()); });
+    autostart_act->setChecked(autostart_enabled(autostart_entry(), executable_));
+  });
+  autostart_act->setCheckable(true);
 }
 
 void Tmain_frm::build_widgets() {
@@ -293,6 +302,9 @@ void Tmain_frm::build_menus() {
   }
   N3->addSeparator();
   N3->addAction(flg_log_mnu);
+  N3->addAction(autostart_act);
+  connect(N3, &QMenu::aboutToShow, this,
+          [this] { autostart_act->setChecked(autostart_enabled(autostart_entry(), executable_)); });
 
   QMenu* Help1 = menuBar()->addMenu(ja("ヘルプ(&H)"));
   Help1->setObjectName(QStringLiteral("Help1"));

@@ -98,6 +98,7 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   void set_tray_tip(const std::string& text) override;
   void notify(const std::string& title, const std::string& text) override;
 
+  std::filesystem::path executable_;
   QWidget* client_ = nullptr;
   QWidget* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
@@ -135,6 +136,7 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   QAction* version_act = nullptr;
   QAction* help_act = nullptr;
   QAction* flg_log_mnu = nullptr;
+  QAction* autostart_act = nullptr;  // "ログイン時に起動"
 
   QMenu* itiran_pop = nullptr;
   QMenu* kill_lst_pop = nullptr;

@@ -6,7 +6,12 @@
 #include <QSystemTrayIcon>
 
 #include "Main.h"
+#include "cli/console.h"
+#include "cli/console_prompts.h"
+#include "cli/running_copy.h"
 #include "editor/command.h"
+#include "ipc/channel.h"
+#include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
 #include "platform/posix/system_clock.h"
 #include "platform/qt/desktop_notice.h"
@@ -14,9 +19,19 @@
 #include "platform/qt/qt_prompts.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/window_system_factory.h"
+#include "store/settings_location.h"
 
 int main(int argc, char** argv) {
+  const std::filesystem::path executable = zorvek::cli::own_executable();
+  const zorvek::cli::CommandLine command =
+      zorvek::cli::parse_command_line({argv + 1, argv + argc}, zorvek::codec::locale_encoding());
+  if (auto status = zorvek::cli::run_without_gui(command, argc, argv, executable)) return *status;
+
   QApplication app(argc, argv);
+  // One tray icon per joutai.INI: a copy already running for it shows its editor instead.
+  if (auto status = zorvek::cli::show_running_copy(zorvek::settings_path(executable))) {
+    return *status;
+  }
   QApplication::setApplicationName(QStringLiteral("Zorvek"));
   // Closing the last window only sends it to the tray; the exit commands end the program.
   QApplication::setQuitOnLastWindowClosed(false);
@@ -25,6 +40,7 @@ int main(int argc, char** argv) {
   font.setPixelSize(12);
   QApplication::setFont(font);
 
+  int status = 0;
   zorvek::QtPrompts prompts(nullptr);
   zorvek::run_command(prompts, [&] {
     zorvek::SessionWindowSystem desktop_windows;
@@ -32,18 +48,36 @@ int main(int argc, char** argv) {
     zorvek::GioShell shell;
     zorvek::SystemClock clock;
     zorvek::QtScheduler scheduler(&app);
-    const std::filesystem::path executable =
-        QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 
     zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock, &scheduler}, executable,
                                QSystemTrayIcon::isSystemTrayAvailable());
+    zorvek::MainController& controller = main_frm.controller();
+    zorvek::cli::RunningCopy running(controller, [&] { controller.settei_pop_click(); });
+    zorvek::ipc::HandoverServer server(running);
+    std::string error;
+    switch (server.listen(controller.joutai_ini().path(), error)) {
+      case zorvek::ipc::Listening::yes:
+        break;
+      case zorvek::ipc::Listening::taken:
+        // Another copy started at the same moment and answers for the file first.
+        status = zorvek::cli::show_running_copy(controller.joutai_ini().path()).value_or(0);
+        return;
+      case zorvek::ipc::Listening::unavailable:
+        zorvek::cli::print_error(zorvek::jp("コマンドラインからの操作を受け付けられません: ") +
+                                 zorvek::codec::to_cp932(error));
+        break;
+    }
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
-                     [&](QSessionManager&) { main_frm.controller().end_of_session(); });
+                     [&](QSessionManager&) { controller.end_of_session(); });
     zorvek::tell_when_first_shown(&main_frm, desktop_windows.notice());
-    // On an ordinary start the program goes straight to the tray.
-    if (main_frm.starts_shown()) main_frm.show();
+    if (command.action == zorvek::cli::Action::show) {
+      controller.settei_pop_click();
+    } else if (main_frm.starts_shown()) {
+      // On an ordinary start the program goes straight to the tray.
+      main_frm.show();
+    }
     QApplication::exec();
     main_frm.FormDestroy();
   });
-  return 0;
+  return status;
 }

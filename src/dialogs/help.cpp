@@ -1,11 +1,29 @@
 #include "dialogs/help.h"
 
+#include <system_error>
+
 #include "platform/codec.h"
+#include "store/settings_location.h"
 
 namespace zorvek {
 
-void open_help(Shell& shell, Prompts& prompts) {
-  if (shell.open(kHelpDocument, "") == OpenResult::not_found) {
+std::string help_document(const std::filesystem::path& executable) {
+  const std::filesystem::path candidates[] = {
+      kHelpDocument,
+      executable.parent_path() / "doc" / "index.html",
+      installed_data_folder(executable) / "doc" / "index.html",
+  };
+  for (const auto& candidate : candidates) {
+    std::error_code ignored;
+    if (!std::filesystem::is_regular_file(candidate, ignored)) continue;
+    // A name the program cannot hold in its own text is passed over.
+    if (auto name = codec::to_cp932_exact(candidate.string())) return *name;
+  }
+  return kHelpDocument;
+}
+
+void open_help(Shell& shell, Prompts& prompts, const std::filesystem::path& executable) {
+  if (shell.open(help_document(executable), "") == OpenResult::not_found) {
     prompts.show_message(jp("ヘルプファイルが見あたらないんだけど．．．"));
   }
 }

@@ -1,6 +1,7 @@
 // The help command, and the version text of the version dialog.
 #pragma once
 
+#include <filesystem>
 #include <string>
 
 #include "platform/prompts.h"
@@ -11,9 +12,13 @@ namespace zorvek {
 // The help document, relative to the current directory.
 inline constexpr const char* kHelpDocument = "./doc/index.html";
 
+// The help document to open (CP932): kHelpDocument when it is there, else doc/index.html beside
+// executable, else the one in the installation's data folder; kHelpDocument when none is there.
+std::string help_document(const std::filesystem::path& executable);
+
 // Opens the help document with the desktop's default application; tells the user only when it
 // is missing.
-void open_help(Shell& shell, Prompts& prompts);
+void open_help(Shell& shell, Prompts& prompts, const std::filesystem::path& executable);
 
 // Opens a web address or file from the version dialog; tells the user only when it is missing.
 void open_link(Shell& shell, Prompts& prompts, const std::string& address);

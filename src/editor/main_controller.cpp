@@ -9,6 +9,7 @@
 #include "editor/open_window_list.h"
 #include "editor/window_search.h"
 #include "store/environment_store.h"
+#include "store/settings_location.h"
 #include "store/window_settings.h"
 #include "switch/environment_switch.h"
 #include "switch/switch_steps.h"
@@ -19,13 +20,14 @@ MainController::MainController(const MainView& view, const Desktop& desktop,
                                const std::filesystem::path& executable)
     : view_(view),
       desktop_(desktop),
+      executable_(executable),
       joutai_ini_(settings_path(executable)),
       edited_(joutai_ini_, view.kankyou_cmb, view.kill_lst, view.active_lst, view.prompts) {
   edited_.set_save_as([this] { return save_as_kankyou(environment_parts()); });
 }
 
-void MainController::command(const std::function<void()>& body) {
-  run_command(view_.prompts, body);
+bool MainController::command(const std::function<void()>& body) {
+  return run_command(view_.prompts, body);
 }
 
 EnvironmentParts MainController::environment_parts() {
@@ -171,6 +173,12 @@ void MainController::finish_switch() {
   if (done) done(result);
 }
 
+int MainController::environment_tag(const std::string& name) const {
+  std::vector<std::string> names;
+  for (int i = 0; i < view_.kankyou_cmb.count(); ++i) names.push_back(view_.kankyou_cmb.line(i));
+  return find_environment(names, name);
+}
+
 void MainController::make_kankyou_items() {
   command([&] { zorvek::make_kankyou_items(view_.kankyou_cmb, view_.tray_pop); });
 }
@@ -285,7 +293,7 @@ void MainController::settei_pop_click() {
 }
 
 void MainController::help_click() {
-  command([&] { open_help(desktop_.shell, view_.prompts); });
+  command([&] { open_help(desktop_.shell, view_.prompts, executable_); });
 }
 
 }  // namespace zorvek

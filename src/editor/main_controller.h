@@ -67,7 +67,7 @@ using SwitchDone = std::function<void(const SwitchResult&)>;
 
 class MainController {
  public:
-  // executable: the program's own full path; joutai.INI lies beside it.
+  // executable: the program's own full path; joutai.INI and the help are found from it.
   MainController(const MainView& view, const Desktop& desktop,
                  const std::filesystem::path& executable);
   // The edited environment calls back into this object to save under a new name.
@@ -101,6 +101,8 @@ class MainController {
   void switch_kankyou(int tag, SwitchDone done = {});
   // Whether a switch runs or waits in the queue.
   bool switching() const { return switching_ || !queued_.empty(); }
+  // The tag of the tray item for the environment a user means by name, or -1.
+  int environment_tag(const std::string& name) const;
   // Rebuilds the tray's environment items from the selector.
   void make_kankyou_items();
 
@@ -157,7 +159,7 @@ class MainController {
   Prompts& prompts() { return view_.prompts; }
 
  private:
-  void command(const std::function<void()>& body);
+  bool command(const std::function<void()>& body);
   EnvironmentParts environment_parts();
 
   // The switches asked for, run one after the other.
@@ -167,6 +169,7 @@ class MainController {
 
   MainView view_;
   Desktop desktop_;
+  std::filesystem::path executable_;
   IniFile joutai_ini_;
   EditedEnvironment edited_;
   bool hide_done_flg_ = false;

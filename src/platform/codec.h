@@ -18,6 +18,18 @@ std::optional<std::string> to_cp932_exact(std::string_view utf8);
 // CP932 to UTF-8; a byte sequence that is not CP932 becomes U+FFFD.
 std::string to_utf8(std::string_view cp932);
 
+// The character encoding of the user's locale (LC_ALL, LC_CTYPE, LANG), in which command-line
+// arguments come and terminal output goes. The C locale's ASCII counts as UTF-8, as it does for
+// the rest of the desktop.
+std::string locale_encoding();
+
+// Text in encoding to CP932, or nothing when it is not valid there or CP932 cannot hold some
+// character.
+std::optional<std::string> to_cp932_exact(std::string_view text, const std::string& encoding);
+
+// CP932 to encoding; a character that encoding cannot hold becomes "?".
+std::string from_cp932(std::string_view cp932, const std::string& encoding);
+
 }  // namespace zorvek::codec
 
 namespace zorvek {

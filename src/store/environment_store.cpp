@@ -4,6 +4,7 @@
 
 #include "platform/codec.h"
 #include "store/store_error.h"
+#include "text/cp932.h"
 
 namespace zorvek {
 
@@ -20,10 +21,6 @@ std::string_view numbered(std::string& key, std::string_view prefix, std::size_t
 }
 
 }  // namespace
-
-std::filesystem::path settings_path(const std::filesystem::path& executable) {
-  return executable.parent_path() / kSettingsFileName;
-}
 
 std::string escape_newline(std::string_view entry) {
   if (entry.size() > kMaxEntryBytes) throw StoreError("AnsiString too large to save in INI file");
@@ -104,6 +101,14 @@ std::string write_sample_environment(IniFile& ini) {
   std::string name = jp("例");
   ini.write_string(name, "exe0", "./Readme.txt");
   return name;
+}
+
+int find_environment(const std::vector<std::string>& names, std::string_view name) {
+  const std::string folded = cp932::fold_ascii_case(name);
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (cp932::fold_ascii_case(names[i]) == folded) return static_cast<int>(i);
+  }
+  return -1;
 }
 
 }  // namespace zorvek

@@ -19,9 +19,6 @@ inline constexpr std::string_view kExePrefix = "exe";
 // Longest entry that can be stored, in bytes.
 inline constexpr std::size_t kMaxEntryBytes = 4096;
 
-// joutai.INI in the folder of the executable.
-std::filesystem::path settings_path(const std::filesystem::path& executable);
-
 // The text stored for one list entry: each line break (CR LF, LF CR, CR or LF) becomes the two
 // characters "\n". Throws StoreError "AnsiString too large to save in INI file" for an entry
 // longer than kMaxEntryBytes. Reading does not undo it.
@@ -49,6 +46,10 @@ void save_environment(IniFile& ini, std::string_view name, const EnvironmentList
 // The environment names in file order: every section name, less the first one that is exactly
 // kSystemSection.
 std::vector<std::string> environment_names(const IniFile& ini);
+
+// The index in names of the environment a user means by name: the first the file takes for it
+// (single-byte letters in either case), whose lists a load reads; -1 when there is none.
+int find_environment(const std::vector<std::string>& names, std::string_view name);
 
 // The first-run sample: the environment "例" whose launch list holds ./Readme.txt. Returns its
 // name.

@@ -120,7 +120,8 @@ TEST_F(MainWindowTest, TheMenusHoldTheirCommandsInOrder) {
                          ja("終了プロセス修正")}));
   EXPECT_EQ(captions(menu_named(w, ja("設定"))),
             (QStringList{ja("環境作成"), ja("環境名の変更"), ja("環境に名前を付けて保存"),
-                         ja("環境の保存"), ja("環境削除"), "-", ja("ログを保存する")}));
+                         ja("環境の保存"), ja("環境削除"), "-", ja("ログを保存する"),
+                         ja("ログイン時に起動")}));
   EXPECT_EQ(
       captions(w.findChild<QMenu*>("itiran_pop")),
       (QStringList{ja("プロセス終了"), "-", ja("検索"), ja("次候補検索"), "-", ja("リスト更新")}));
@@ -161,6 +162,31 @@ TEST_F(MainWindowTest, ATrayItemSwitchesEnvironments) {
   ASSERT_EQ(shell.calls().size(), 1u);
   EXPECT_EQ(shell.calls()[0].file, "/two.txt");
   EXPECT_EQ(frm->findChild<QComboBox*>("kankyou_cmb")->currentText(), "two");
+}
+
+TEST_F(MainWindowTest, StartAtLoginWritesAndRemovesTheAutostartEntry) {
+  const std::string config = (dir / "config").string();
+  setenv("XDG_CONFIG_HOME", config.c_str(), 1);
+  auto frm = make();
+  QMenu* settings = menu_named(*frm, ja("設定"));
+  auto* act = frm->findChild<QAction*>("autostart_act");
+  ASSERT_TRUE(settings && act);
+  const auto entry = dir / "config/autostart/zorvek.desktop";
+
+  act->trigger();
+  EXPECT_TRUE(act->isChecked());
+  const std::string text = testing::read_file(entry);
+  EXPECT_NE(text.find("\nExec=" + (dir / "zorvek").string() + "\n"), std::string::npos) << text;
+
+  // The mark follows the file whenever the menu opens.
+  std::filesystem::remove(entry);
+  emit settings->aboutToShow();
+  EXPECT_FALSE(act->isChecked());
+  act->trigger();
+  act->trigger();
+  EXPECT_FALSE(act->isChecked());
+  EXPECT_FALSE(std::filesystem::exists(entry));
+  unsetenv("XDG_CONFIG_HOME");
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowNeverClosesIt) {

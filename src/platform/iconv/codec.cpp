@@ -1,6 +1,9 @@
 #include "platform/codec.h"
 
 #include <iconv.h>
+#include <langinfo.h>
+#include <locale.h>
+
 #include <cerrno>
 
 #include "text/cp932.h"
@@ -89,6 +92,37 @@ std::string to_utf8(std::string_view cp932) {
   std::string out;
   conv.run(cp932, out, [](std::string_view in, std::size_t pos, std::string& o) {
     o += "\xEF\xBF\xBD";
+    return cp932::char_length(in, pos);
+  });
+  return out;
+}
+
+std::string locale_encoding() {
+  std::string encoding = "UTF-8";
+  if (const locale_t user = newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr))) {
+    const std::string named = nl_langinfo_l(CODESET, user);
+    freelocale(user);
+    if (!named.empty() && named != "ANSI_X3.4-1968" && named != "ASCII") encoding = named;
+  }
+  return encoding;
+}
+
+std::optional<std::string> to_cp932_exact(std::string_view text, const std::string& encoding) {
+  Converter conv("CP932", encoding.c_str());
+  std::string out;
+  if (!conv.run(text, out, [](std::string_view in, std::size_t pos, std::string&) {
+        return in.size() - pos;
+      })) {
+    return std::nullopt;
+  }
+  return out;
+}
+
+std::string from_cp932(std::string_view cp932, const std::string& encoding) {
+  Converter conv(encoding.c_str(), "CP932");
+  std::string out;
+  conv.run(cp932, out, [](std::string_view in, std::size_t pos, std::string& o) {
+    o += '?';
     return cp932::char_length(in, pos);
   });
   return out;

@@ -16,10 +16,6 @@ using Lines = std::vector<std::string>;
 
 const char kTooLong[] = "AnsiString too large to save in INI file";
 
-TEST(EnvironmentStoreTest, TheFileLiesBesideTheExecutable) {
-  EXPECT_EQ(settings_path("/opt/zorvek/bin/zorvek"), "/opt/zorvek/bin/joutai.INI");
-}
-
 TEST(EnvironmentStoreTest, EscapeNewlineMakesEachLineBreakBackslashN) {
   const std::pair<std::string, std::string> cases[] = {
       {"", ""},
@@ -185,6 +181,15 @@ TEST_F(EnvironmentFileTest, TheSampleEnvironment) {
   EXPECT_EQ(write_sample_environment(ini), "\x97\xe1");
   EXPECT_EQ(read_file(path), "[\x97\xe1]\r\nexe0=./Readme.txt\r\n");
   EXPECT_EQ(environment_names(ini), Lines{"\x97\xe1"});
+}
+
+TEST(EnvironmentStoreTest, ANameFindsTheEnvironmentTheFileTakesForIt) {
+  const Lines names = {"Work", "work", "WORK2", jp("仕事"), jp("ｗｏｒｋ")};
+  const std::pair<std::string, int> cases[] = {
+      {"work", 0},         {"Work", 0},          {"WORK", 0}, {"work2", 2}, {jp("仕事"), 3},
+      {jp("ｗｏｒｋ"), 4}, {jp("ＷＯＲＫ"), -1}, {"wor", -1}, {"", -1},
+  };
+  for (const auto& [name, index] : cases) EXPECT_EQ(find_environment(names, name), index) << name;
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 #include "platform/codec.h"
 
 #include <gtest/gtest.h>
+#include <stdlib.h>
 
 namespace zorvek {
 namespace {
@@ -21,6 +22,42 @@ TEST(Codec, CharactersCp932CannotHoldBecomeQuestionMarks) {
 TEST(Codec, InvalidCp932ShowsAsReplacementCharacter) {
   EXPECT_EQ(codec::to_utf8("a\x85\x40z"), "a\xEF\xBF\xBDz");
   EXPECT_EQ(codec::to_utf8("end\x83"), "end\xEF\xBF\xBD");
+}
+
+TEST(Codec, LocaleTextConvertsBothWaysAndRefusesWhatCp932CannotHold) {
+  const std::string shigoto = "\x8E\x64\x8E\x96";  // 仕事
+  struct Case {
+    const char* encoding;
+    std::string text;
+    std::optional<std::string> cp932;
+  };
+  const Case cases[] = {
+      {"UTF-8", "仕事", shigoto},           {"EUC-JP", "\xBB\xC5\xBB\xF6", shigoto},
+      {"CP932", shigoto, shigoto},          {"UTF-8", "plain", "plain"},
+      {"UTF-8", "a😀", std::nullopt},        {"UTF-8", "bad \xFF", std::nullopt},
+      {"EUC-JP", "cut \xBB", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(codec::to_cp932_exact(c.text, c.encoding), c.cp932) << c.encoding << " " << c.text;
+    if (c.cp932) {
+      EXPECT_EQ(codec::from_cp932(*c.cp932, c.encoding), c.text) << c.encoding;
+    }
+  }
+  EXPECT_EQ(codec::from_cp932(shigoto + "x", "ISO-8859-1"), "??x");
+}
+
+TEST(Codec, TheCLocaleCountsAsUtf8) {
+  const char* old = getenv("LC_ALL");
+  const std::string saved = old != nullptr ? old : "";
+  setenv("LC_ALL", "C", 1);
+  EXPECT_EQ(codec::locale_encoding(), "UTF-8");
+  setenv("LC_ALL", "C.UTF-8", 1);
+  EXPECT_EQ(codec::locale_encoding(), "UTF-8");
+  if (old != nullptr) {
+    setenv("LC_ALL", saved.c_str(), 1);
+  } else {
+    unsetenv("LC_ALL");
+  }
 }
 
 }  // namespace

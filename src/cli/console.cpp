@@ -1,0 +1,75 @@
+#include "cli/console.h"
+
+#include <QCoreApplication>
+#include <exception>
+
+#include "cli/console_prompts.h"
+#include "cli/standalone_switch.h"
+#include "ipc/channel.h"
+#include "platform/codec.h"
+#include "store/environment_store.h"
+#include "store/settings_location.h"
+
+namespace zorvek::cli {
+
+namespace {
+
+int finish(const ipc::Reply& reply) {
+  for (const auto& line : reply.report) print_out(line);
+  if (!reply.message.empty()) print_error(reply.message);
+  return static_cast<int>(reply.status);
+}
+
+int list_environments(const IniFile& ini) {
+  for (const auto& name : environment_names(ini)) print_out(name);
+  return 0;
+}
+
+int switch_environment(const std::filesystem::path& ini, const std::string& name, int& argc,
+                       char** argv) {
+  const QCoreApplication application(argc, argv);
+  if (auto reply = ipc::hand_over(ini, {ipc::Request::switch_to, name})) return finish(*reply);
+  return finish(switch_here(IniFile(ini), name));
+}
+
+}  // namespace
+
+std::filesystem::path own_executable() {
+  std::error_code ignored;
+  return std::filesystem::read_symlink("/proc/self/exe", ignored);
+}
+
+std::optional<int> run_without_gui(const CommandLine& command, int& argc, char** argv,
+                                   const std::filesystem::path& executable) {
+  if (command.action == Action::start || command.action == Action::show) return std::nullopt;
+  if (command.action == Action::usage) {
+    print_error(command.error);
+    print_error(jp("使い方は zorvek --help で表示されます"));
+    return static_cast<int>(ipc::Status::usage);
+  }
+  try {
+    const std::filesystem::path ini = settings_path(executable);
+    switch (command.action) {
+      case Action::help:
+        print_out(help_text(ini.string()));
+        return 0;
+      case Action::list:
+        return list_environments(IniFile(ini));
+      case Action::switch_to:
+        return switch_environment(ini, command.name, argc, argv);
+      default:
+        return std::nullopt;
+    }
+  } catch (const std::exception& e) {
+    print_error(e.what());
+    return static_cast<int>(ipc::Status::failed);
+  }
+}
+
+std::optional<int> show_running_copy(const std::filesystem::path& ini) {
+  const auto reply = ipc::hand_over(ini, {ipc::Request::show, {}});
+  if (!reply) return std::nullopt;
+  return finish(*reply);
+}
+
+}  // namespace zorvek::cli

@@ -1,0 +1,23 @@
+// Message boxes for a switch run from the command line without a window: messages go to standard
+// error, in the locale's encoding; a question is never answered yes.
+#pragma once
+
+#include <string>
+
+#include "platform/prompts.h"
+
+namespace zorvek::cli {
+
+class ConsolePrompts : public Prompts {
+ public:
+  Answer ask_yes_no_cancel(const std::string& text) override;
+  Answer ask_yes_no(const std::string& text) override;
+  void show_message(const std::string& text) override;
+  void show_error(const std::string& text) override;
+};
+
+// Writes CP932 text and a line end to standard output or standard error in the locale's encoding.
+void print_out(const std::string& cp932);
+void print_error(const std::string& cp932);
+
+}  // namespace zorvek::cli

@@ -1,0 +1,30 @@
+#include "cli/standalone_switch.h"
+
+#include "cli/console_prompts.h"
+#include "platform/codec.h"
+#include "platform/gio/gio_shell.h"
+#include "platform/posix/system_clock.h"
+#include "platform/window_system_factory.h"
+#include "switch/environment_switch.h"
+#include "switch/switch_report.h"
+
+namespace zorvek::cli {
+
+ipc::Reply switch_here(const IniFile& ini, const std::string& name) {
+  // Without a desktop it lists no windows: the launch list is opened all the same.
+  SessionWindowSystem windows;
+  GioShell shell;
+  SystemClock clock;
+  ConsolePrompts prompts;
+  ipc::Reply reply;
+  const auto report = switch_in_process(ini, name, windows, shell, prompts, clock);
+  if (!report) {
+    reply.status = ipc::Status::unknown_name;
+    reply.message = jp("環境「") + name + jp("」はありません");
+    return reply;
+  }
+  reply.report = report_lines(*report);
+  return reply;
+}
+
+}  // namespace zorvek::cli

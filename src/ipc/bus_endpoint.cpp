@@ -1,0 +1,147 @@
+// The hand-over over the session bus. The session bus is this user's own; the caller's user is
+// checked all the same before anything is done for it.
+#include <QDBusConnection>
+#include <QDBusConnectionInterface>
+#include <QDBusContext>
+#include <QDBusMessage>
+#include <QObject>
+#include <QPointer>
+#include <QTimer>
+#include <climits>
+
+#include <unistd.h>
+
+#include "ipc/address.h"
+#include "ipc/channel.h"
+#include "platform/codec.h"
+
+namespace zorvek::ipc {
+
+namespace {
+
+QString from_cp932(const std::string& text) {
+  return QString::fromStdString(codec::to_utf8(text));
+}
+
+std::string to_cp932(const QString& text) {
+  return codec::to_cp932(text.toStdString());
+}
+
+// The object the running copy shows on the bus. Names come as bytes, being CP932; texts for the
+// user go back as strings.
+class BusObject : public QObject, protected QDBusContext {
+  Q_OBJECT
+  Q_CLASSINFO("D-Bus Interface", "org.zorvek.Zorvek")
+
+ public:
+  explicit BusObject(Handler& handler) : handler_(handler) {}
+
+ public Q_SLOTS:
+  void Show() {
+    if (!from_this_user()) return;
+    QTimer::singleShot(0, this, [this] { handler_.show(); });
+  }
+
+  // Returns the status; report: a line per entry; message: for standard error.
+  int Switch(const QByteArray& name, QStringList& report, QString& message) {
+    if (!from_this_user()) return static_cast<int>(Status::failed);
+    setDelayedReply(true);
+    // Run from the event loop, as a click on the tray item is, not inside the bus's delivery.
+    QTimer::singleShot(0, this, [this, name = name.toStdString(), call = this->message()] {
+      handler_.switch_to(name, [call](const Reply& reply) {
+        QStringList lines;
+        for (const auto& line : reply.report) lines << from_cp932(line);
+        QDBusConnection::sessionBus().send(
+            call.createReply({static_cast<int>(reply.status), lines, from_cp932(reply.message)}));
+      });
+    });
+    (void)report;
+    (void)message;
+    return 0;
+  }
+
+ private:
+  bool from_this_user() {
+    const auto uid = connection().interface()->serviceUid(message().service());
+    if (uid.isValid() && uid.value() == getuid()) return true;
+    sendErrorReply(QDBusError::AccessDenied, QStringLiteral("not this user's"));
+    return false;
+  }
+
+  Handler& handler_;
+};
+
+class BusEndpoint : public Endpoint {
+ public:
+  explicit BusEndpoint(Handler& handler) : object_(handler) {}
+  ~BusEndpoint() override {
+    if (!name_.isEmpty()) QDBusConnection::sessionBus().unregisterService(name_);
+  }
+
+  Listening listen(const std::string& key, std::string& error) override {
+    QDBusConnection bus = QDBusConnection::sessionBus();
+    if (!bus.registerObject(QString::fromLatin1(kObjectPath), &object_,
+                            QDBusConnection::ExportAllSlots)) {
+      error = bus.lastError().message().toStdString();
+      return Listening::unavailable;
+    }
+    const QString name = QString::fromStdString(bus_name(key));
+    const auto reply = bus.interface()->registerService(name);
+    if (!reply.isValid()) {
+      error = reply.error().message().toStdString();
+      return Listening::unavailable;
+    }
+    if (reply.value() != QDBusConnectionInterface::ServiceRegistered) return Listening::taken;
+    name_ = name;
+    return Listening::yes;
+  }
+
+ private:
+  BusObject object_;
+  QString name_;
+};
+
+}  // namespace
+
+std::unique_ptr<Endpoint> make_bus_endpoint(Handler& handler) {
+  return std::make_unique<BusEndpoint>(handler);
+}
+
+std::optional<Reply> hand_over_by_bus(const std::string& key, const wire::RequestMessage& request) {
+  QDBusMessage call = QDBusMessage::createMethodCall(
+      QString::fromStdString(bus_name(key)), QString::fromLatin1(kObjectPath),
+      QString::fromLatin1(kInterface),
+      request.request == Request::show ? QStringLiteral("Show") : QStringLiteral("Switch"));
+  // No copy running is an answer, not a reason to start one.
+  call.setAutoStartService(false);
+  if (request.request == Request::switch_to) call << QByteArray::fromStdString(request.name);
+  // The running copy may wait for its user to answer the save question: no time limit.
+  const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, INT_MAX);
+  Reply reply;
+  if (answer.type() == QDBusMessage::ErrorMessage) {
+    if (answer.errorName() == QStringLiteral("org.freedesktop.DBus.Error.ServiceUnknown") ||
+        answer.errorName() == QStringLiteral("org.freedesktop.DBus.Error.NameHasNoOwner")) {
+      return std::nullopt;
+    }
+    reply.status = Status::failed;
+    reply.message =
+        jp("動いている Zorvek から返事がありません: ") + to_cp932(answer.errorMessage());
+    return reply;
+  }
+  const QList<QVariant> values = answer.arguments();
+  if (request.request == Request::switch_to) {
+    if (values.size() != 3) {
+      reply.status = Status::failed;
+      reply.message = jp("動いている Zorvek の返事が読めません");
+      return reply;
+    }
+    reply.status = status_from(values[0].toInt());
+    for (const QString& line : values[1].toStringList()) reply.report.push_back(to_cp932(line));
+    reply.message = to_cp932(values[2].toString());
+  }
+  return reply;
+}
+
+}  // namespace zorvek::ipc
+
+#include "bus_endpoint.moc"

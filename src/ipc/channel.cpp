@@ -1,0 +1,35 @@
+#include "ipc/channel.h"
+
+#include <QDBusConnection>
+
+#include "ipc/address.h"
+
+namespace zorvek::ipc {
+
+namespace {
+
+// Whether this process talks over the session bus. Asked only when a bus is configured: otherwise
+// the D-Bus library would start a bus of its own for the display.
+bool use_bus() {
+  static const bool bus = session_bus_configured() && QDBusConnection::sessionBus().isConnected();
+  return bus;
+}
+
+}  // namespace
+
+HandoverServer::HandoverServer(Handler& handler) : handler_(handler) {}
+
+HandoverServer::~HandoverServer() = default;
+
+Listening HandoverServer::listen(const std::filesystem::path& ini, std::string& error) {
+  endpoint_ = use_bus() ? make_bus_endpoint(handler_) : make_socket_endpoint(handler_);
+  return endpoint_->listen(address_key(ini), error);
+}
+
+std::optional<Reply> hand_over(const std::filesystem::path& ini,
+                               const wire::RequestMessage& request) {
+  const std::string key = address_key(ini);
+  return use_bus() ? hand_over_by_bus(key, request) : hand_over_by_socket(key, request);
+}
+
+}  // namespace zorvek::ipc

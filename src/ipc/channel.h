@@ -1,0 +1,58 @@
+// The hand-over between a Zorvek started from the command line and the one already running with
+// the same joutai.INI: over the session bus where there is one, else over a local socket. Either
+// way only this user's processes can reach the running copy.
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "ipc/handover.h"
+#include "ipc/wire.h"
+
+namespace zorvek::ipc {
+
+enum class Listening {
+  yes,          // handing over to this process works from now on
+  taken,        // another copy already answers for this file: hand over to it instead
+  unavailable,  // neither the bus nor a socket can be used; the program works on without
+};
+
+// One end of the hand-over, on the side that receives it.
+class Endpoint {
+ public:
+  virtual ~Endpoint() = default;
+  // Starts answering for key; error says why when the answer is unavailable.
+  virtual Listening listen(const std::string& key, std::string& error) = 0;
+};
+
+// The running copy's end: answers for one joutai.INI while it lives. Needs a QCoreApplication
+// and its event loop.
+class HandoverServer {
+ public:
+  explicit HandoverServer(Handler& handler);
+  ~HandoverServer();
+  HandoverServer(const HandoverServer&) = delete;
+  HandoverServer& operator=(const HandoverServer&) = delete;
+
+  Listening listen(const std::filesystem::path& ini, std::string& error);
+
+ private:
+  Handler& handler_;
+  std::unique_ptr<Endpoint> endpoint_;
+};
+
+// The other end: hands request over to the copy running for ini and waits, as long as it takes,
+// for its reply. Nothing when no copy runs for ini. Needs a QCoreApplication.
+std::optional<Reply> hand_over(const std::filesystem::path& ini,
+                               const wire::RequestMessage& request);
+
+// The two ways, chosen by channel.cpp.
+std::unique_ptr<Endpoint> make_bus_endpoint(Handler& handler);
+std::unique_ptr<Endpoint> make_socket_endpoint(Handler& handler);
+std::optional<Reply> hand_over_by_bus(const std::string& key, const wire::RequestMessage& request);
+std::optional<Reply> hand_over_by_socket(const std::string& key,
+                                         const wire::RequestMessage& request);
+
+}  // namespace zorvek::ipc
