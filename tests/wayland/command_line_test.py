@@ -1,5 +1,5 @@
 """`zorvek --switch` and `--list` on a Wayland desktop with no X server at all (a headless sway,
-scripts/sway-testbed): the switch closes the first matching native Wayland window of each kill
+KWin or GNOME Shell: scripts/*-testbed): the switch closes the first matching native Wayland window of each kill
 entry, leaves the others, and reports a window that ignores the request as still open."""
 import os
 import select
