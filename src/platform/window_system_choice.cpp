@@ -26,7 +26,7 @@ std::string x11_only_notice(const Session& session) {
   std::string reason;
   if (contains_ignore_case(session.current_desktop, "GNOME")) {
     reason =
-        "GNOME Shell 拡張機能「Zorvek ウィンドウ一覧」が有効になっていません。"
+        "GNOME Shell 拡張機能「Zorvek window list」が有効になっていません。"
         "有効にするには、ログインし直してから端末で "
         "gnome-extensions enable zorvek-windows@zorvek を実行してください"
         "（GNOME 43・44 では "

@@ -88,6 +88,9 @@ TEST(WindowSystemChoice, TheNoticeSaysWhatIsSeenAndHowToEnableTheGnomeExtension)
   const std::string gnome =
       codec::to_utf8(choose_window_system({"wayland", "wayland-0", ":0", "GNOME"}, nothing).notice);
   EXPECT_NE(gnome.find("gnome-extensions enable zorvek-windows@zorvek"), std::string::npos);
+  EXPECT_NE(gnome.find("zorvek-windows-legacy@zorvek"), std::string::npos);
+  EXPECT_NE(gnome.find("「Zorvek window list」"),
+            std::string::npos);  // as the Extensions app names it
   EXPECT_NE(gnome.find("X11 のプログラム"), std::string::npos);
 
   const std::string other =
