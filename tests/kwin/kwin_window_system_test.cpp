@@ -28,6 +28,32 @@ TEST(KWinWindowSystem, AnswersOnlyWhereKWinRuns) {
   EXPECT_TRUE(nowhere.gone_windows({1}, 100ms).empty());
 }
 
+// Plasma 6 names the list windowList() and has no clientList(): KWin 5.27 shown under those
+// names only.
+constexpr const char* kPlasma6Names = R"js(
+var workspace = (function (real) {
+  return {windowList: function () { return real.clientList(); },
+          stackingOrder: real.stackingOrder};
+})(workspace);
+)js";
+
+TEST(KWinWindowSystem, ListsAndClosesUnderPlasma6Names) {
+  TestWindows test({"Six A", "Six B"});
+  ASSERT_TRUE(test.ready());
+  KWinWindowSystem windows({}, kPlasma6Names);
+  const auto listed = windows.top_level_windows();
+  EXPECT_EQ(titles(listed, {"Six A", "Six B"}), (std::vector<std::string>{"Six B", "Six A"}));
+  const WindowId a = id_of(listed, "Six A");
+  ASSERT_TRUE(windows.request_close(a));
+  EXPECT_EQ(windows.gone_windows({a}, 5s), std::vector<WindowId>{a});
+  EXPECT_EQ(test.close_requests(), std::vector<std::string>{"Six A"});
+
+  // The same script text without the stand-in names still finds the window.
+  KWinWindowSystem plain;
+  EXPECT_EQ(titles(plain.top_level_windows(), {"Six A", "Six B"}),
+            std::vector<std::string>{"Six B"});
+}
+
 TEST(KWinWindowSystem, IsTheOneChosenOnPlasma) {
   TestWindows test({"Chosen"});
   ASSERT_TRUE(test.ready());

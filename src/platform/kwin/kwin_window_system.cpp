@@ -86,12 +86,6 @@ constexpr const char* kCloseBody = R"js(
 })();
 )js";
 
-std::string script(const std::string& reply_to, const std::string& token, const char* body,
-                   const std::string& extra = {}) {
-  return "var ZORVEK_REPLY_TO = " + js_string(reply_to) +
-         ";\nvar ZORVEK_TOKEN = " + js_string(token) + ";\n" + extra + kPrelude + body;
-}
-
 std::string percent_decoded(std::string_view s) {
   std::string out;
   out.reserve(s.size());
@@ -243,17 +237,16 @@ struct KWinWindowSystem::Bus {
   }
 };
 
-KWinWindowSystem::KWinWindowSystem(std::string bus_address) : address_(std::move(bus_address)) {}
+KWinWindowSystem::KWinWindowSystem(std::string bus_address, std::string prelude)
+    : address_(std::move(bus_address)), prelude_(std::move(prelude)) {}
 
 KWinWindowSystem::~KWinWindowSystem() = default;
 
-std::string KWinWindowSystem::list_script(const std::string& reply_to, const std::string& token) {
-  return script(reply_to, token, kListBody);
-}
-
-std::string KWinWindowSystem::close_script(const std::string& reply_to, const std::string& token,
-                                           const std::string& uuid) {
-  return script(reply_to, token, kCloseBody, "var ZORVEK_UUID = " + js_string(uuid) + ";\n");
+std::string KWinWindowSystem::script(const std::string& reply_to, const std::string& token,
+                                     const char* body, const std::string& uuid) const {
+  return prelude_ + "\nvar ZORVEK_REPLY_TO = " + js_string(reply_to) +
+         ";\nvar ZORVEK_TOKEN = " + js_string(token) + ";\nvar ZORVEK_UUID = " + js_string(uuid) +
+         ";\n" + kPrelude + body;
 }
 
 KWinWindowSystem::Bus* KWinWindowSystem::bus() {
@@ -275,7 +268,7 @@ std::optional<std::vector<KWinWindowSystem::Listed>> KWinWindowSystem::list() {
   Bus* b = bus();
   if (!b) return std::nullopt;
   const std::string token = b->next_token();
-  const auto text = b->run(list_script(b->name, token), token);
+  const auto text = b->run(script(b->name, token, kListBody), token);
   if (!text) return std::nullopt;
   struct Placed {
     long place;
@@ -312,7 +305,7 @@ bool KWinWindowSystem::request_close(WindowId id) {
   Bus* b = bus();
   if (uuid == uuids_.end() || !b) return false;
   const std::string token = b->next_token();
-  return b->run(close_script(b->name, token, uuid->second), token) == "1";
+  return b->run(script(b->name, token, kCloseBody, uuid->second), token) == "1";
 }
 
 std::vector<WindowId> KWinWindowSystem::gone_windows(const std::vector<WindowId>& ids,

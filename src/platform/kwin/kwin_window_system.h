@@ -21,8 +21,10 @@ namespace zorvek {
 // differently (clientList, windowList): the script asks for whichever exists.
 class KWinWindowSystem : public WindowSystem {
  public:
-  // On the session bus, or on the bus at bus_address when it is not empty.
-  explicit KWinWindowSystem(std::string bus_address = {});
+  // On the session bus, or on the bus at bus_address when it is not empty. prelude: JavaScript
+  // run at the start of every script (tests use it to show Plasma 5's KWin under Plasma 6's
+  // names).
+  explicit KWinWindowSystem(std::string bus_address = {}, std::string prelude = {});
   ~KWinWindowSystem() override;
   KWinWindowSystem(const KWinWindowSystem&) = delete;
   KWinWindowSystem& operator=(const KWinWindowSystem&) = delete;
@@ -42,12 +44,6 @@ class KWinWindowSystem : public WindowSystem {
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
 
-  // The script source for a listing or for closing the window of the given UUID, reporting to
-  // the given bus name and token; exposed for tests of the script against a stand-in.
-  static std::string list_script(const std::string& reply_to, const std::string& token);
-  static std::string close_script(const std::string& reply_to, const std::string& token,
-                                  const std::string& uuid);
-
  private:
   struct Bus;
   struct Listed {
@@ -59,7 +55,12 @@ class KWinWindowSystem : public WindowSystem {
   std::optional<std::vector<Listed>> list();
   WindowId id_for(const std::string& uuid);
 
+  // The script source reporting to the given bus name under token.
+  std::string script(const std::string& reply_to, const std::string& token, const char* body,
+                     const std::string& uuid = {}) const;
+
   std::string address_;
+  std::string prelude_;
   std::unique_ptr<Bus> bus_;
   std::map<std::string, WindowId> ids_;  // by UUID
   std::map<WindowId, std::string> uuids_;
