@@ -36,7 +36,13 @@ class FirstShow : public QObject {
 
 void tell_when_first_shown(QWidget* editor, const std::string& notice) {
   if (!editor || notice.empty()) return;
-  editor->installEventFilter(new FirstShow(editor, to_qstring(notice)));
+  const QString text = to_qstring(notice);
+  // The open-window list keeps saying it, for whoever wonders why a window is missing there.
+  if (auto* list = editor->findChild<QWidget*>(QStringLiteral("handle_lst"))) {
+    list->setToolTip(text);
+    list->setAccessibleDescription(text);
+  }
+  editor->installEventFilter(new FirstShow(editor, text));
 }
 
 }  // namespace zorvek
