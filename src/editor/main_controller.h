@@ -72,8 +72,8 @@ class MainController {
 
   // The user chose another environment from the selector's list.
   void kankyou_cmb_change();
-  // The user typed in the selector's text: the save question, then the selector's current entry
-  // is loaded again; the typed text stays.
+  // Enter in the selector's text field on a text that names no entry (typing alone does nothing):
+  // the save question, then the selector's current entry is loaded again; the typed text stays.
   void kankyou_cmb_typed();
 
   // A tray environment item: the one-stroke switch. A second switch cannot start while one waits
