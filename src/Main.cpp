@@ -106,15 +106,16 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
           [this] { controller_->handle_lstClick(); });
   connect(kill_sbtn, &QToolButton::clicked, this, [this] { controller_->add_titles(); });
 
-  // The window exists on the desktop, titled, from the start, also while it is hidden: it is one
-  // of the open windows, and a close request can reach it. It is made before the open-window list
-  // is read, and known to the X server (sync), so that the list holds it.
-  winId();
-  QGuiApplication::sync();
   controller_->form_create();
   layout_children();
 
   About_dlg = std::make_unique<TAbout_dlg>(desktop.shell, *prompts_);
+  // The window exists on the desktop, titled, from the start, also while it is hidden: it is one
+  // of the open windows, and a close request can reach it.
+  winId();
+  // The list was read before the window existed; a window shown at once shows it read again, with
+  // its own title in it. (From the tray, the list is read afresh at every showing.)
+  if (starts_shown()) controller_->get_list_btnClick();
 }
 
 Tmain_frm::~Tmain_frm() = default;
