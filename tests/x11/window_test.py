@@ -121,12 +121,12 @@ class EditorWindow(unittest.TestCase):
     def test_the_focus_returns_to_the_editor_after_each_dialog(self):
         # The menu bar: ファイル(&F), 編集, 設定, ヘルプ(&H); 設定 is reached from ヘルプ.
         dialogs = [
-            ("the version dialog", "バージョン情報", ["alt+h", "v"], "Escape", True),
-            ("the name dialog", "名前を付けて保存", ["alt+h", "Left", "Down", "Return"], "Escape", True),
+            ("the version dialog", "バージョン情報", ["alt+h", "v"], "Escape"),
+            ("the name dialog", "名前を付けて保存", ["alt+h", "Left", "Down", "Return"], "Escape"),
             # 環境削除 asks first.
-            ("a message box", "Zorvek", ["alt+h", "Left", "Up", "Up", "Return"], "n", False),
+            ("a message box", "Zorvek", ["alt+h", "Left", "Up", "Up", "Return"], "n"),
         ]
-        for what, title, keys, close, fixed in dialogs:
+        for what, title, keys, close in dialogs:
             with self.subTest(what):
                 xdotool("windowactivate", "--sync", self.window)
                 for key in keys:
@@ -136,8 +136,8 @@ class EditorWindow(unittest.TestCase):
                 wait_for(lambda: active_window() == dialog, 5, f"{what} to take the focus")
                 self.assertIn(f"window id # {int(self.window):#x}", xprop(dialog, "WM_TRANSIENT_FOR"))
                 self.assertIn("SKIP_TASKBAR", xprop(dialog, "_NET_WM_STATE"))
-                if fixed:
-                    self.assertNotIn("MAXIMIZE", xprop(dialog, "_NET_WM_ALLOWED_ACTIONS"))
+                # Each is as large as it needs to be.
+                self.assertNotIn("MAXIMIZE", xprop(dialog, "_NET_WM_ALLOWED_ACTIONS"))
                 xdotool("key", close)
                 wait_for(lambda: not find_windows(title), 5, f"{what} to close")
                 wait_for(lambda: active_window() == self.window, 5,

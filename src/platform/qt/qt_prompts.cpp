@@ -16,6 +16,9 @@ QMessageBox::StandardButton run_box(const DialogOwner& owner, QMessageBox::Icon 
   QMessageBox box(icon, QApplication::applicationName(), to_qstring(text), buttons,
                   owner.shown_owner());
   box.setObjectName(QStringLiteral("zorvek_message_box"));
+  // A box is as large as its text: a title and a close button, nothing to maximize or minimize.
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint);
   // The interface is Japanese whatever the locale and whatever translations are installed.
   const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
       {QMessageBox::Yes, "はい(&Y)"},
