@@ -9,8 +9,8 @@ import tempfile
 import time
 import unittest
 
-from desktop import (MAIN_TITLE, TestWindows, Zorvek, click_at, find_windows, root_geometry,
-                     tray_icon, wait_for, xdotool)
+from desktop import (TestWindows, Zorvek, click_at, find_windows, root_geometry, tray_icon,
+                     wait_for, xdotool)
 
 BINARY, TEST_WINDOWS, XDND_DROP = sys.argv[1], sys.argv[2], sys.argv[3]
 del sys.argv[1:4]
@@ -88,7 +88,7 @@ class EditorWindow(unittest.TestCase):
         return wait_for(lambda: find_windows("Zorvek"), 10, "the save question")[0]
 
     def test_minimize_sends_the_editor_to_the_tray_and_it_comes_back_drawn(self):
-        for round_ in range(2):
+        for _ in range(2):  # and once more: the state left by the first round
             xdotool("windowminimize", self.window)
             self.assert_in_tray()
             self.assertEqual(self.restore(), self.window)
