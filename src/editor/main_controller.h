@@ -88,7 +88,7 @@ class MainController {
   // the lowest selected line.
   void handle_lstClick();
 
-  // The main window has gone to the tray (minimize button or close).
+  // The minimize button: the main window goes to the tray, then the save question.
   void tray_icon_minimize();
   // A double-click on the tray icon.
   void tray_icon_restore();
