@@ -108,6 +108,19 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(find_windows(MAIN_TITLE, only_visible=False), [])
         self.assertEqual(find_windows("Zorvek", only_visible=False), [])
 
+    def test_a_copy_in_another_folder_is_not_handed_over_to(self):
+        self.start_running_copy()
+        other = Zorvek(BINARY, self.app.read_ini())
+        try:
+            done = subprocess.run([other.exe, "--switch", "仕事"], cwd=self.elsewhere,
+                                  env=self.env, capture_output=True, timeout=30)
+            self.assertEqual(done.returncode, 0, done.stderr.decode())
+            # Switched by the command itself: its own log, none in the running copy's folder.
+            self.assert_switched_by(self.elsewhere)
+            self.assertFalse(os.path.exists(os.path.join(self.app.dir, log_name())))
+        finally:
+            other.stop()
+
     def test_an_unknown_name_is_refused_and_nothing_is_closed_or_opened(self):
         for running in (False, True):
             if running:
