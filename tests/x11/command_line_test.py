@@ -1,7 +1,8 @@
 """The command line on a real desktop: `zorvek --switch` handed over to the copy running with the
 same joutai.INI (over the session bus, and over a local socket where there is none), done by the
 command itself when none runs, refused for an unknown name, cancelled at the running copy's save
-question; a second plain start shows the running copy's editor."""
+question; a second plain start shows the running copy's editor; a copy in another folder, with
+its own joutai.INI, is left alone."""
 import datetime
 import os
 import shutil
