@@ -83,6 +83,8 @@ EnvironmentLists load_environment(const IniFile& ini, std::string_view name) {
 
 void save_environment(IniFile& ini, std::string_view name, const EnvironmentLists& lists) {
   ini.update([&](IniDocument& doc) {
+    // Both lists empty is an environment all the same: its section stays, without keys.
+    doc.add_section(name);
     write_list(doc, name, kKillPrefix, lists.kill);
     write_list(doc, name, kExePrefix, lists.exe);
   });
