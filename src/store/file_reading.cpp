@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 namespace zorvek {
 
@@ -22,22 +23,27 @@ FileContent read_whole_file(const std::string& path) {
   }
   // One byte more than its size, to meet the end of the file without another call; more when
   // it grows meanwhile.
-  std::size_t size = 0;
-  out.bytes.resize(static_cast<std::size_t>(st.st_size) + 1);
+  std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
+  out.bytes = std::make_unique_for_overwrite<char[]>(capacity);
   for (;;) {
-    if (size == out.bytes.size()) out.bytes.resize(out.bytes.size() * 2);
-    const ssize_t n = ::read(fd, out.bytes.data() + size, out.bytes.size() - size);
+    if (out.size == capacity) {
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      std::memcpy(bigger.get(), out.bytes.get(), out.size);
+      out.bytes = std::move(bigger);
+      capacity *= 2;
+    }
+    const ssize_t n = ::read(fd, out.bytes.get() + out.size, capacity - out.size);
     if (n < 0) {
       if (errno == EINTR) continue;
       close(fd);
-      out.bytes.clear();
+      out.bytes.reset();
+      out.size = 0;
       return out;
     }
     if (n == 0) break;
-    size += static_cast<std::size_t>(n);
+    out.size += static_cast<std::size_t>(n);
   }
   close(fd);
-  out.bytes.resize(size);
   out.status = FileContent::Status::kRead;
   out.mode = st.st_mode;
   out.owner = st.st_uid;

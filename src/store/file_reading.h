@@ -3,6 +3,8 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
+#include <memory>
 #include <string>
 
 namespace zorvek {
@@ -10,7 +12,10 @@ namespace zorvek {
 struct FileContent {
   enum class Status { kRead, kMissing, kFailed };
   Status status = Status::kFailed;
-  std::string bytes;  // when read
+  // When read: size bytes at bytes (not a std::string, which would fill itself with zeros
+  // first).
+  std::unique_ptr<char[]> bytes;
+  std::size_t size = 0;
   // The file's permissions, owner and group, when read: a replacement keeps them.
   mode_t mode = 0;
   uid_t owner = 0;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
+#include <memory_resource>
+#include <optional>
 #include <unordered_map>
 #include <utility>
 
@@ -65,8 +67,10 @@ class Pieces {
   std::size_t size_ = 0;
 };
 
-// The keys of one section: compared key -> number of the first line (or entry) holding it.
-using KeyIndex = std::unordered_map<std::string_view, std::size_t>;
+// The keys of one section: compared key -> number of the first line (or entry) holding it. Its
+// nodes come from the document's arena: indexing a section of thousands of keys then costs no
+// allocation per key, and nothing is freed one by one.
+using KeyIndex = std::pmr::unordered_map<std::string_view, std::size_t>;
 constexpr std::size_t kNone = static_cast<std::size_t>(-1);
 
 }  // namespace
@@ -91,14 +95,15 @@ struct IniDocument::Impl {
     // key line's key and value in order. Once split, keys gives line numbers.
     bool indexed = false;
     bool duplicate_keys = false;
-    KeyIndex keys;  // the keys point into the text or into owned
+    std::optional<KeyIndex> keys;  // once indexed; the keys point into the text or into owned
     std::vector<KeyEntry> entries;
     std::size_t last_found = kNone;  // the entry or line a lookup found last
 
     std::size_t first_body_line() const { return has_header ? 1 : 0; }
   };
 
-  std::string buffer;  // the text that was parsed
+  std::pmr::monotonic_buffer_resource arena;  // for the key indexes; declared first, freed last
+  std::unique_ptr<char[]> buffer;             // the text that was parsed
   std::string_view source;
   std::deque<std::string> owned;  // text written since the parse; a deque never moves it
   std::vector<Section> sections;  // sections[0]: the lines before any section
@@ -210,8 +215,7 @@ struct IniDocument::Impl {
   void index_lines(Section& s) {
     split(s);
     if (s.indexed) return;
-    s.keys.clear();
-    s.keys.reserve(s.lines.size());
+    s.keys.emplace(s.lines.size(), &arena);
     s.duplicate_keys = false;
     for (std::size_t i = s.first_body_line(); i < s.lines.size(); ++i) {
       if (s.lines[i].removed) continue;
@@ -219,7 +223,7 @@ struct IniDocument::Impl {
         s.lines[i].is_key = true;
         s.lines[i].key = kl->key;
         s.lines[i].value = kl->value;
-        if (!s.keys.try_emplace(folded(kl->key), i).second) s.duplicate_keys = true;
+        if (!s.keys->try_emplace(folded(kl->key), i).second) s.duplicate_keys = true;
       }
     }
     s.indexed = true;
@@ -228,8 +232,7 @@ struct IniDocument::Impl {
   // Indexes the key lines of s as they stand in its text, when it has not been split.
   void index_entries(Section& s) {
     if (s.indexed) return;
-    s.keys.clear();
-    s.keys.reserve(s.raw.size() / 64 + 2);
+    s.keys.emplace(s.raw.size() / 64 + 2, &arena);
     s.entries.reserve(s.raw.size() / 64 + 2);
     s.duplicate_keys = false;
     LineReader reader(s.raw);
@@ -239,7 +242,7 @@ struct IniDocument::Impl {
     while (reader.next(text, eol)) {
       if (const auto kl = key_line(text)) {
         s.entries.push_back(*kl);
-        if (!s.keys.try_emplace(folded(kl->key), s.entries.size() - 1).second) {
+        if (!s.keys->try_emplace(folded(kl->key), s.entries.size() - 1).second) {
           s.duplicate_keys = true;
         }
       }
@@ -259,8 +262,8 @@ struct IniDocument::Impl {
       s.last_found = next;
       return next;
     }
-    const auto found = s.keys.find(wanted);
-    if (found == s.keys.end()) return kNone;
+    const auto found = s.keys->find(wanted);
+    if (found == s.keys->end()) return kNone;
     s.last_found = found->second;
     return found->second;
   }
@@ -341,6 +344,7 @@ struct IniDocument::Impl {
     s.has_header = true;
     s.split = true;
     s.indexed = true;
+    s.keys.emplace(0, &arena);
     s.lines.push_back(Line::plain(keep(std::move(header)), kCrLf));
     s.name = *header_name(s.lines[0].text);
     sections.push_back(std::move(s));
@@ -356,14 +360,16 @@ IniDocument::IniDocument(IniDocument&&) noexcept = default;
 IniDocument& IniDocument::operator=(IniDocument&&) noexcept = default;
 
 IniDocument IniDocument::parse(std::string_view bytes) {
-  return adopt(std::string(bytes));
+  auto copy = std::make_unique_for_overwrite<char[]>(bytes.size());
+  std::copy(bytes.begin(), bytes.end(), copy.get());
+  return adopt(std::move(copy), bytes.size());
 }
 
-IniDocument IniDocument::adopt(std::string bytes) {
+IniDocument IniDocument::adopt(std::unique_ptr<char[]> bytes, std::size_t size) {
   IniDocument doc;
   Impl& d = *doc.impl_;
   d.buffer = std::move(bytes);
-  d.source = d.buffer;
+  d.source = std::string_view(d.buffer.get(), size);
   d.parse();
   return doc;
 }
@@ -456,7 +462,7 @@ void IniDocument::set_value(std::string_view section, std::string_view key,
   line.value = kl.value;
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos), line);
   // Only blank lines follow the new one, so no indexed line has moved.
-  s->keys.emplace(impl_->keep(wanted), pos);
+  s->keys->emplace(impl_->keep(wanted), pos);
 }
 
 void IniDocument::add_section(std::string_view section) {
@@ -472,13 +478,13 @@ bool IniDocument::delete_key(std::string_view section, std::string_view key) {
   s->lines[line].removed = true;
   std::string scratch;
   const std::string_view wanted = compared_name(key, scratch);
-  s->keys.erase(wanted);
+  s->keys->erase(wanted);
   if (s->duplicate_keys) {
     // A later line with the same key now counts.
     for (std::size_t i = line + 1; i < s->lines.size(); ++i) {
       const Line& later = s->lines[i];
       if (later.is_key && !later.removed && same_name(later.key, wanted)) {
-        s->keys.emplace(impl_->folded(later.key), i);
+        s->keys->emplace(impl_->folded(later.key), i);
         break;
       }
     }

@@ -4,6 +4,7 @@
 // stands. All texts are CP932 bytes.
 #pragma once
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,8 +24,8 @@ class IniDocument {
 
   // Never fails: whatever does not make sense as a section or key line is kept as it is.
   static IniDocument parse(std::string_view bytes);
-  // The same, keeping bytes instead of a copy of them.
-  static IniDocument adopt(std::string bytes);
+  // The same, keeping the size bytes at bytes instead of a copy of them.
+  static IniDocument adopt(std::unique_ptr<char[]> bytes, std::size_t size);
   std::string serialize() const;
   // The bytes serialize() gives, as pieces in order, valid until the document changes.
   std::vector<std::string_view> byte_runs() const;

@@ -86,7 +86,7 @@ IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 IniDocument IniFile::read() const {
   FileContent content = read_whole_file(path_.string());
   if (content.status != FileContent::Status::kRead) return IniDocument();
-  return IniDocument::adopt(std::move(content.bytes));
+  return IniDocument::adopt(std::move(content.bytes), content.size);
 }
 
 std::vector<std::string> IniFile::read_sections() const {
@@ -151,7 +151,7 @@ void IniFile::update(const std::function<void(IniDocument&)>& change) {
     keep = FileOwnership{content.mode, content.owner, content.group};
   }
 
-  IniDocument doc = IniDocument::adopt(std::move(content.bytes));
+  IniDocument doc = IniDocument::adopt(std::move(content.bytes), content.size);
   change(doc);
   if (doc.unchanged()) return;
   // A folder that cannot be flushed after the rename is no write error: the new file is in
