@@ -27,6 +27,7 @@ std::filesystem::path settings_path(const std::filesystem::path& executable) {
 
 std::string escape_newline(std::string_view entry) {
   if (entry.size() > kMaxEntryBytes) throw StoreError("AnsiString too large to save in INI file");
+  if (entry.find_first_of("\r\n") == std::string_view::npos) return std::string(entry);
   std::string out;
   out.reserve(entry.size());
   for (std::size_t i = 0; i < entry.size(); ++i) {

@@ -3,12 +3,11 @@
 #include <algorithm>
 #include <cstring>
 #include <deque>
-#include <memory_resource>
 #include <optional>
-#include <unordered_map>
 #include <utility>
 
 #include "store/ini_syntax.h"
+#include "store/key_index.h"
 #include "text/cp932.h"
 
 namespace zorvek {
@@ -67,11 +66,7 @@ class Pieces {
   std::size_t size_ = 0;
 };
 
-// The keys of one section: compared key -> number of the first line (or entry) holding it. Its
-// nodes come from the document's arena: indexing a section of thousands of keys then costs no
-// allocation per key, and nothing is freed one by one.
-using KeyIndex = std::pmr::unordered_map<std::string_view, std::size_t>;
-constexpr std::size_t kNone = static_cast<std::size_t>(-1);
+constexpr std::size_t kNone = KeyIndex::kNone;
 
 }  // namespace
 
@@ -95,15 +90,14 @@ struct IniDocument::Impl {
     // key line's key and value in order. Once split, keys gives line numbers.
     bool indexed = false;
     bool duplicate_keys = false;
-    std::optional<KeyIndex> keys;  // once indexed; the keys point into the text or into owned
+    KeyIndex keys;  // the keys point into the text or into owned
     std::vector<KeyEntry> entries;
     std::size_t last_found = kNone;  // the entry or line a lookup found last
 
     std::size_t first_body_line() const { return has_header ? 1 : 0; }
   };
 
-  std::pmr::monotonic_buffer_resource arena;  // for the key indexes; declared first, freed last
-  std::unique_ptr<char[]> buffer;             // the text that was parsed
+  std::unique_ptr<char[]> buffer;  // the text that was parsed
   std::string_view source;
   std::deque<std::string> owned;  // text written since the parse; a deque never moves it
   std::vector<Section> sections;  // sections[0]: the lines before any section
@@ -215,7 +209,7 @@ struct IniDocument::Impl {
   void index_lines(Section& s) {
     split(s);
     if (s.indexed) return;
-    s.keys.emplace(s.lines.size(), &arena);
+    s.keys.clear(s.lines.size());
     s.duplicate_keys = false;
     for (std::size_t i = s.first_body_line(); i < s.lines.size(); ++i) {
       if (s.lines[i].removed) continue;
@@ -223,7 +217,7 @@ struct IniDocument::Impl {
         s.lines[i].is_key = true;
         s.lines[i].key = kl->key;
         s.lines[i].value = kl->value;
-        if (!s.keys->try_emplace(folded(kl->key), i).second) s.duplicate_keys = true;
+        if (!s.keys.insert(folded(kl->key), i)) s.duplicate_keys = true;
       }
     }
     s.indexed = true;
@@ -232,7 +226,7 @@ struct IniDocument::Impl {
   // Indexes the key lines of s as they stand in its text, when it has not been split.
   void index_entries(Section& s) {
     if (s.indexed) return;
-    s.keys.emplace(s.raw.size() / 64 + 2, &arena);
+    s.keys.clear(s.raw.size() / 64 + 2);
     s.entries.reserve(s.raw.size() / 64 + 2);
     s.duplicate_keys = false;
     LineReader reader(s.raw);
@@ -242,7 +236,7 @@ struct IniDocument::Impl {
     while (reader.next(text, eol)) {
       if (const auto kl = key_line(text)) {
         s.entries.push_back(*kl);
-        if (!s.keys->try_emplace(folded(kl->key), s.entries.size() - 1).second) {
+        if (!s.keys.insert(folded(kl->key), s.entries.size() - 1)) {
           s.duplicate_keys = true;
         }
       }
@@ -262,10 +256,9 @@ struct IniDocument::Impl {
       s.last_found = next;
       return next;
     }
-    const auto found = s.keys->find(wanted);
-    if (found == s.keys->end()) return kNone;
-    s.last_found = found->second;
-    return found->second;
+    const std::size_t found = s.keys.find(wanted);
+    if (found != kNone) s.last_found = found;
+    return found;
   }
 
   // The number of the line holding key in s, or kNone.
@@ -344,7 +337,7 @@ struct IniDocument::Impl {
     s.has_header = true;
     s.split = true;
     s.indexed = true;
-    s.keys.emplace(0, &arena);
+    s.keys.clear(0);
     s.lines.push_back(Line::plain(keep(std::move(header)), kCrLf));
     s.name = *header_name(s.lines[0].text);
     sections.push_back(std::move(s));
@@ -462,7 +455,7 @@ void IniDocument::set_value(std::string_view section, std::string_view key,
   line.value = kl.value;
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(pos), line);
   // Only blank lines follow the new one, so no indexed line has moved.
-  s->keys->emplace(impl_->keep(wanted), pos);
+  s->keys.insert(impl_->keep(wanted), pos);
 }
 
 void IniDocument::add_section(std::string_view section) {
@@ -478,13 +471,13 @@ bool IniDocument::delete_key(std::string_view section, std::string_view key) {
   s->lines[line].removed = true;
   std::string scratch;
   const std::string_view wanted = compared_name(key, scratch);
-  s->keys->erase(wanted);
+  s->keys.erase(wanted);
   if (s->duplicate_keys) {
     // A later line with the same key now counts.
     for (std::size_t i = line + 1; i < s->lines.size(); ++i) {
       const Line& later = s->lines[i];
       if (later.is_key && !later.removed && same_name(later.key, wanted)) {
-        s->keys->emplace(impl_->folded(later.key), i);
+        s->keys.insert(impl_->folded(later.key), i);
         break;
       }
     }

@@ -26,6 +26,7 @@ bool is_blank_line(std::string_view line) {
 
 std::string without_line_breaks(std::string_view s) {
   std::string out(s);
+  if (s.find_first_of("\r\n") == std::string_view::npos) return out;
   std::replace_if(
       out.begin(), out.end(), [](char c) { return c == '\r' || c == '\n'; }, ' ');
   return out;
