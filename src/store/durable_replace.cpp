@@ -109,7 +109,7 @@ ReplaceTarget resolve_replace_target(const std::string& path) {
 }
 
 FileLock::FileLock(const std::string& file)
-    : fd_(open((file + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC, 0666)) {
+    : fd_(open((file + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666)) {
   if (fd_ < 0) return;
   while (flock(fd_, LOCK_EX) != 0) {
     if (errno == EINTR) continue;

@@ -26,7 +26,8 @@ struct ReplaceTarget {
 ReplaceTarget resolve_replace_target(const std::string& path);
 
 // An exclusive advisory lock on "<file>.lock", held for the life of the object. The lock file is
-// never removed: removing it would let two writers lock two different files.
+// never removed: removing it would let two writers lock two different files. A symbolic link
+// planted at its name is not followed: the lock then fails.
 class FileLock {
  public:
   explicit FileLock(const std::string& file);

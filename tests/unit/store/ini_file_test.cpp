@@ -509,6 +509,14 @@ TEST_F(IniFileTest, ADanglingLinkIsNamedInTheErrorAndLeftAlone) {
   EXPECT_FALSE(std::filesystem::exists(target));
 }
 
+TEST_F(IniFileTest, ALinkPlantedAtTheLockNameIsNotFollowed) {
+  write_file(path, "[s]\r\nk=1\r\n");
+  std::filesystem::create_symlink(dir / "victim", dir / "joutai.INI.lock");
+  EXPECT_THROW(ini.write_string("s", "k", "2"), StoreError);
+  EXPECT_FALSE(std::filesystem::exists(dir / "victim"));
+  EXPECT_EQ(read_file(path), "[s]\r\nk=1\r\n");
+}
+
 TEST_F(IniFileTest, AReplacementKeepsOwnerAndGroup) {
   if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to someone else";
   write_file(path, "[s]\r\nk=1\r\n");
