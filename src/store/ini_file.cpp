@@ -62,7 +62,7 @@ std::optional<int> parse_integer(std::string_view s) {
 
 // The file that update replaces, locked; throws the write error when there is none.
 std::string locked_target(const std::string& path, std::optional<FileLock>& lock) {
-  for (;;) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
     const ReplaceTarget target = resolve_replace_target(path);
     if (target.kind == ReplaceTarget::Kind::kDanglingLink) {
       // Writing through it would put a file where the user expects another one, or replace the
@@ -77,6 +77,7 @@ std::string locked_target(const std::string& path, std::optional<FileLock>& lock
     if (resolve_replace_target(path).file == target.file) return target.file;
     lock.reset();
   }
+  throw_write_error(path);
 }
 
 }  // namespace
