@@ -7,6 +7,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
@@ -650,9 +651,16 @@ void Tmain_frm::set_tray_tip(const std::string& text) {
 void Tmain_frm::notify(const std::string& title, const std::string& text) {
   if (TrayIcon1 != nullptr && QSystemTrayIcon::supportsMessages()) {
     TrayIcon1->showMessage(to_qstring(title), to_qstring(text), QSystemTrayIcon::Warning);
-  } else {
-    prompts_->show_message(title + "\n" + text);
+    return;
   }
+  // Not modal: a notification never holds the program, nor the next switch.
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zorvek"), to_qstring(title),
+                              QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("switch_report"));
+  box->setInformativeText(to_qstring(text));
+  box->setModal(false);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
 }
 
 void Tmain_frm::quit() {

@@ -1,6 +1,7 @@
 #include "editor/main_controller.h"
 
 #include <string>
+#include <utility>
 
 #include "dialogs/help.h"
 #include "editor/command.h"
@@ -91,6 +92,16 @@ bool MainController::end_of_session() {
 }
 
 void MainController::form_destroy() {
+  // A switch that was waiting for its windows when the program was told to end is finished, so
+  // that its launches and its log are not lost halfway; switches queued after it are dropped.
+  for (QueuedSwitch& dropped : std::exchange(queued_, {})) {
+    if (dropped.done) dropped.done(SwitchResult{});
+  }
+  if (run_) {
+    while (!run_->wait(kCloseWait)) {
+    }
+    finish_switch();
+  }
   command([&] { write_settei(joutai_ini_, view_.properties); });
   remove_kankyou_items(view_.tray_pop);
 }
@@ -146,6 +157,7 @@ void MainController::start_switches() {
 }
 
 void MainController::poll_switch() {
+  if (!run_) return;  // finished meanwhile, as the program ended
   if (!run_->wait(std::chrono::milliseconds(0))) {
     desktop_.scheduler->later(kPollInterval, [this] { poll_switch(); });
     return;

@@ -83,7 +83,8 @@ class MainController {
   void end_pop_click();
   // The desktop session is ending. Returns whether it may end (always).
   bool end_of_session();
-  // The program is ending: store the window settings and drop the tray's environment items.
+  // The program is ending: finish a switch still waiting for its windows (those queued are
+  // dropped), store the window settings and drop the tray's environment items.
   void form_destroy();
 
   // The user chose another environment from the selector's list.

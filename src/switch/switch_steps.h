@@ -59,10 +59,11 @@ class SwitchRun {
   SwitchRun(const SwitchServices& services, SwitchTarget target,
             std::filesystem::path log_folder = {});
 
-  // Opens the day's log when the log switch is on (one that cannot be opened switches logging
-  // off, and the rest goes on without it); then, for each non-empty kill-list entry in order,
-  // asks the first matching window not asked yet to close and writes its close line when the log
-  // switch was on as the step began. Starts the bound of the wait.
+  // Opens the day's log when the log switch is on (one that cannot be opened, or later a line that
+  // cannot be written whole, switches logging off, and the rest goes on without it); then, for each
+  // non-empty kill-list entry in order, asks the first matching window not asked yet to close and
+  // writes its close line when the log switch was on as the step began. Starts the bound of the
+  // wait.
   void send_close_requests(SteadyNow now = std::chrono::steady_clock::now);
   // Looks whether the asked windows have gone, waiting at most slice; true when nothing is left
   // to wait for (all gone, or the bound is over).

@@ -68,7 +68,6 @@ void QtTrayMenu::mark(QAction* item, bool marked) {
 
 void QtTrayMenu::mark_environment(const std::string& name) {
   marked_ = name;
-  // By the whole name: the caption may be cut to fit the screen.
   const QString full = to_qstring(name);
   for (QAction* item : menu_->actions()) {
     const QVariant item_name = item->property(kFullName);

@@ -482,6 +482,26 @@ TEST_F(SwitchTest, WithAnEventLoopTheSwitchWaitsForTheWindowsBetweenEvents) {
   EXPECT_FALSE(controller->switching());
 }
 
+TEST_F(SwitchTest, EndingTheProgramFinishesASwitchThatWaitsAndDropsThoseQueued) {
+  StepScheduler loop;
+  scheduler = &loop;
+  start();
+  trace.clear();
+  windows.ignoring = {2};
+  std::vector<bool> ran;
+  const auto record = [&](const SwitchResult& r) { ran.push_back(r.ran); };
+  controller->switch_kankyou(1, record);
+  controller->switch_kankyou(0, record);
+  EXPECT_TRUE(controller->switching());
+
+  controller->form_destroy();
+  EXPECT_EQ(actions(),
+            (Trace{"windows", "close 2", "close 3", "open /missing.txt", "open /b.txt"}));
+  // The one queued hears that it did not run.
+  EXPECT_EQ(ran, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(controller->switching());
+}
+
 TEST_F(MainControllerTest, TheTrayHidesAndShowsTheMainWindow) {
   testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
   MainController& c = start();
