@@ -123,8 +123,8 @@ class EditorWindow(unittest.TestCase):
         dialogs = [
             ("the version dialog", "バージョン情報", ["alt+h", "v"], "Escape"),
             ("the name dialog", "名前を付けて保存", ["alt+h", "Left", "Down", "Return"], "Escape"),
-            # 環境削除 asks first.
-            ("a message box", "Zorvek", ["alt+h", "Left", "Up", "Up", "Return"], "n"),
+            # 環境削除 asks first; ログを保存する and ログイン時に起動 come after it.
+            ("a message box", "Zorvek", ["alt+h", "Left", "Up", "Up", "Up", "Return"], "n"),
         ]
         for what, title, keys, close in dialogs:
             with self.subTest(what):
