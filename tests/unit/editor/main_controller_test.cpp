@@ -170,10 +170,14 @@ TEST_F(MainControllerTest, AStoreWithOnlyTheSystemSectionStartsEmptyAndHidden) {
   EXPECT_EQ(testing::read_file(ini_path()), "[Zorveksystem]\r\nform_width=700\r\n");
 }
 
-TEST_F(MainControllerTest, OnlyTheExactSystemSectionNameIsLeftOut) {
-  testing::write_file(ini_path(), "[one]\r\n[zorveksystem]\r\n[Zorveksystem]\r\n[two]\r\n");
+TEST_F(MainControllerTest, TheSelectorListsEachEnvironmentOnceAndNeverTheSystemSection) {
+  // Section names the file takes for one section (ASCII case folded) are one environment.
+  testing::write_file(ini_path(),
+                      "[one]\r\n[zorveksystem]\r\n[Zorveksystem]\r\n[ONE]\r\n[two]\r\n" +
+                          jp("[環境ａ]\r\n[環境Ａ]\r\n"));
   start();
-  EXPECT_EQ(selector.lines(), (Lines{"one", "zorveksystem", "two"}));
+  EXPECT_EQ(selector.lines(), (Lines{"one", "two", jp("環境ａ"), jp("環境Ａ")}));
+  EXPECT_EQ(tray_pop.environments().size(), 4u);
 }
 
 TEST_F(MainControllerTest, WindowSettingsAreReadWithTheDesignValuesAsDefaults) {
@@ -246,14 +250,54 @@ TEST_F(MainControllerTest, AFailedSaveOnExitKeepsTheProgramRunning) {
   EXPECT_TRUE(c.edited().changed_flg());
 }
 
-TEST_F(MainControllerTest, TheSessionMayEndEvenAfterCancel) {
+TEST_F(MainControllerTest, CancellingTheNameThatYesAskedForKeepsTheProgramRunning) {
+  // A never-stored environment: Yes at the save question opens the name dialog.
   testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
   MainController& c = start();
-  c.edited().set_changed();
-  prompts.answer(Answer::cancel);
-  EXPECT_TRUE(c.end_of_session());
-  EXPECT_EQ(app.minimized, 1);
-  EXPECT_EQ(ini().read_integer(kSystemSection, "form_width", 0), 641);
+  c.make_kankyou_click();
+  c.drop_files({"/new.txt"});
+  prompts.answer(Answer::yes);
+  get_name_dlg.cancel();
+
+  c.end_pop_click();
+
+  EXPECT_EQ(app.quits, 0);
+  EXPECT_TRUE(c.edited().changed_flg());
+  EXPECT_EQ(active_lst.lines(), Lines{"/new.txt"});
+  EXPECT_EQ(ini().read_sections(), Lines{"e"});
+}
+
+TEST_F(MainControllerTest, TheSessionMayEndUnlessTheUserCancels) {
+  struct Case {
+    Answer answer;
+    bool named;  // the name dialog that Yes opens is confirmed
+    bool may_end;
+  };
+  const std::vector<Case> cases = {{Answer::no, false, true},
+                                   {Answer::yes, true, true},
+                                   {Answer::yes, false, false},
+                                   {Answer::cancel, false, false}};
+  for (const Case& k : cases) {
+    testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
+    MainController& c = start();
+    c.make_kankyou_click();
+    c.drop_files({"/new.txt"});
+    prompts.answer(k.answer);
+    if (k.answer == Answer::yes) {
+      if (k.named) {
+        get_name_dlg.ok("N");
+      } else {
+        get_name_dlg.cancel();
+      }
+    }
+    app.minimized = 0;
+
+    EXPECT_EQ(c.end_of_session(), k.may_end);
+
+    EXPECT_EQ(app.minimized, 1);
+    EXPECT_EQ(ini().read_integer(kSystemSection, "form_width", 0), 641);
+    EXPECT_EQ(load_environment(ini(), "N").exe, k.named ? Lines{"/new.txt"} : Lines{});
+  }
 }
 
 TEST_F(MainControllerTest, AFirstRunThatCannotWriteShowsTheErrorAndStaysOnScreen) {
@@ -338,6 +382,21 @@ TEST_F(SwitchTest, CancelAtTheSaveQuestionEndsTheSwitchBeforeAnythingIsClosed) {
   EXPECT_EQ(actions(), Trace{});
   EXPECT_EQ(controller->edited().kankyou_name(), "a");
   EXPECT_EQ(selector.current_index(), 0);
+  EXPECT_TRUE(controller->edited().changed_flg());
+}
+
+TEST_F(SwitchTest, CancellingTheNameThatYesAskedForEndsTheSwitch) {
+  controller->make_kankyou_click();
+  controller->drop_files({"/new.txt"});
+  prompts.answer(Answer::yes);
+  get_name_dlg.cancel();
+  trace.clear();
+
+  controller->switch_kankyou(1);
+
+  EXPECT_EQ(actions(), Trace{});
+  EXPECT_EQ(active_lst.lines(), Lines{"/new.txt"});
+  EXPECT_EQ(selector.current_index(), -1);
   EXPECT_TRUE(controller->edited().changed_flg());
 }
 
