@@ -35,7 +35,9 @@ int main(int argc, char** argv) {
     zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock}, executable,
                                QSystemTrayIcon::isSystemTrayAvailable());
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
-                     [&](QSessionManager&) { main_frm.controller().end_of_session(); });
+                     [&](QSessionManager& manager) {
+                       if (!main_frm.controller().end_of_session()) manager.cancel();
+                     });
     // On an ordinary start the program goes straight to the tray.
     if (main_frm.starts_shown()) main_frm.show();
     QApplication::exec();

@@ -9,6 +9,7 @@
 #include "editor/open_window_list.h"
 #include "editor/window_search.h"
 #include "store/environment_store.h"
+#include "store/kankyou_name.h"
 #include "store/window_settings.h"
 #include "switch/environment_switch.h"
 
@@ -40,19 +41,14 @@ void MainController::form_create() {
 
     Selector& selector = view_.kankyou_cmb;
     selector.clear();
-    for (const auto& name : joutai_ini_.read_sections()) selector.append(name);
-    if (selector.count() == 0) {
+    const std::vector<std::string> sections = joutai_ini_.read_sections();
+    if (sections.empty()) {
       // First run. Stay on screen even when the sample cannot be written, so that the user sees
       // the error and the window.
       hide_done_flg_ = true;
       selector.append(write_sample_environment(joutai_ini_));
     } else {
-      for (int i = 0; i < selector.count(); ++i) {
-        if (selector.line(i) == kSystemSection) {
-          selector.remove(i);
-          break;
-        }
-      }
+      for (const auto& name : listed_kankyou_names(sections)) selector.append(name);
       hide_done_flg_ = false;
     }
     selector.set_current_index(selector.count() > 0 ? 0 : -1);
@@ -62,11 +58,13 @@ void MainController::form_create() {
   });
 }
 
-void MainController::form_close_query() {
+bool MainController::form_close_query() {
+  bool answered = false;
   command([&] {
-    edited_.ask_save();
+    answered = edited_.ask_save();
     view_.app.minimize_main_window();
   });
+  return answered;
 }
 
 void MainController::end_pop_click() {
@@ -76,10 +74,10 @@ void MainController::end_pop_click() {
 }
 
 bool MainController::end_of_session() {
-  form_close_query();
+  const bool may_end = form_close_query();
   // The process may not outlive the session long enough to end normally.
   command([&] { write_settei(joutai_ini_, view_.properties); });
-  return true;
+  return may_end;
 }
 
 void MainController::form_destroy() {

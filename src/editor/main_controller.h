@@ -61,11 +61,13 @@ class MainController {
   // The start-up sequence; an error ends it where it happened, and what was done stays.
   void form_create();
   // The close box, "閉じる(&C)" and any close request: the save question, then the window goes
-  // to the tray; it is never closed.
-  void form_close_query();
+  // to the tray; it is never closed. Returns false when the question was cancelled (also by
+  // cancelling the name dialog that Yes opened) or the save failed.
+  bool form_close_query();
   // "終了(&E)", "バイバイ": the save question; unless cancelled, the program ends.
   void end_pop_click();
-  // The desktop session is ending. Returns whether it may end (always).
+  // The desktop session is ending: the save question and the window settings. Returns whether the
+  // session may end: not when the user cancelled, so that unsaved changes are not lost with it.
   bool end_of_session();
   // The program is ending: store the window settings and drop the tray's environment items.
   void form_destroy();

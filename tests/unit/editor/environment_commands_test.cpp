@@ -58,18 +58,18 @@ TEST_F(EnvironmentCommandsTest, ANewEnvironmentLivesOnlyInTheEditorUntilItIsName
   active_lst.insert(1, "unsaved");
   edited.set_changed();
   const std::string before = file();
+  prompts.answer(Answer::no);
 
   make_kankyouClick(parts);
 
   EXPECT_EQ(kill_lst.count() + active_lst.count(), 0);
   EXPECT_EQ(edited.kankyou_name(), jp("環境2"));
   EXPECT_FALSE(edited.stored_flg());
-  EXPECT_TRUE(edited.changed_flg());  // the dropped edits still count
+  EXPECT_FALSE(edited.changed_flg());
   EXPECT_EQ(selector.current_index(), -1);
   EXPECT_EQ(selector.text(), "");
   EXPECT_EQ(tray(), (Lines{"A", "B"}));
   EXPECT_EQ(file(), before);
-  EXPECT_TRUE(prompts.shown().empty());
 
   active_lst.insert(0, "new-exe");
   get_name_dlg.ok("C");
@@ -94,7 +94,7 @@ TEST_F(EnvironmentCommandsTest, CancellingTheNameChangesNothing) {
 
     command(parts);
 
-    EXPECT_EQ(get_name_dlg.shown().back().text, "A");  // offered the selector's text
+    EXPECT_EQ(get_name_dlg.shown().back().text, "A");  // offered the edited name
     EXPECT_EQ(file(), before);
     EXPECT_EQ(edited.kankyou_name(), "A");
     EXPECT_TRUE(edited.stored_flg());

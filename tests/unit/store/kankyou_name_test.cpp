@@ -14,11 +14,11 @@ using Lines = std::vector<std::string>;
 
 // Pairs of names and whether they name one environment. Only the single-byte letters A-Z are
 // folded; full-width, Greek and Cyrillic letters, widths and kana stay distinct, and the second
-// byte of a double-byte character is never taken for a letter.
+// byte of a double-byte character is never taken for a letter. (Blanks at either end, which the
+// file drops, are refused in a name.)
 const std::vector<std::tuple<std::string, std::string, bool>> kPairs = {
     {"Work", "work", true},
     {"WORK", "work", true},
-    {"Work", "Work ", false},
     {"Work", "Wark", false},
     {"", "", true},
     {jp("環境Ａ"), jp("環境ａ"), false},
