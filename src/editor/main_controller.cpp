@@ -56,6 +56,11 @@ void MainController::form_create() {
     edited_.load_kankyou();
     zorvek::make_kankyou_items(selector, view_.tray_pop);
   });
+  // Edits kept aside when the program was last ended from outside; restored ones stay on screen.
+  command([&] {
+    if (offer_kept_edits(environment_parts())) hide_done_flg_ = true;
+  });
+  note_end_state();
 }
 
 bool MainController::form_close_query() {
@@ -81,8 +86,26 @@ bool MainController::end_of_session() {
 }
 
 void MainController::form_destroy() {
-  command([&] { write_settei(joutai_ini_, view_.properties); });
+  if (!ended_) command([&] { write_settei(joutai_ini_, view_.properties); });
   remove_kankyou_items(view_.tray_pop);
+}
+
+void MainController::end_from_outside() {
+  if (ended_) return;
+  ended_ = true;
+  store_end_state(joutai_ini_,
+                  take_end_state(view_.properties, edited_, view_.kill_lst, view_.active_lst));
+  view_.app.quit();
+}
+
+void MainController::note_end_state() {
+  end_state_ = take_end_state(view_.properties, edited_, view_.kill_lst, view_.active_lst);
+}
+
+void MainController::end_abruptly() noexcept {
+  if (ended_ || !end_state_) return;
+  ended_ = true;
+  store_end_state(joutai_ini_, *end_state_);
 }
 
 void MainController::kankyou_cmb_change() {
