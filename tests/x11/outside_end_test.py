@@ -63,11 +63,19 @@ class OutsideEndTest(unittest.TestCase):
         self.app.proc.send_signal(sig)
         self.assertEqual(self.app.wait_exit(timeout=30), 0)
 
-    def answer_start_question(self, keys):
-        wait_for(lambda: find_windows("Zorvek"), 30, "the question about the kept edits")
-        box = find_windows("Zorvek")[0]
-        xdotool("windowactivate", "--sync", box)
-        xdotool("key", "--window", box, keys)
+    def answer_question(self, keys):
+        """Answers the message box titled Zorvek by keys, once it is on screen and has the focus."""
+        def answered():
+            boxes = find_windows("Zorvek")
+            if not boxes:
+                return False
+            try:
+                xdotool("windowactivate", "--sync", boxes[0])
+                xdotool("key", keys)
+            except RuntimeError:  # mapped again meanwhile: look for it anew
+                return False
+            return True
+        wait_for(answered, 30, "the question")
         wait_for(lambda: not find_windows("Zorvek"), 10, "the question to go")
 
     def test_a_signal_stores_the_settings_and_keeps_the_edits_aside(self):
@@ -84,11 +92,11 @@ class OutsideEndTest(unittest.TestCase):
     def test_the_next_start_restores_the_kept_edits(self):
         self.end_by_signal_with_a_change()
         self.app.start()
-        self.answer_start_question("Return")  # Yes: restore
+        self.answer_question("Return")  # Yes: restore
         # They are unsaved changes again: ending asks, and Yes saves them into 仕事.
         self.app.open_menu("alt+f")
         xdotool("key", "e")
-        self.answer_start_question("Return")
+        self.answer_question("Return")
         self.assertEqual(self.app.wait_exit(timeout=30), 0)
         ini = self.app.read_ini()
         self.assertTrue(ini.startswith(f"[仕事]\r\nexe0=/etc/hosts\r\nexe1={self.report}\r\n"
@@ -98,7 +106,7 @@ class OutsideEndTest(unittest.TestCase):
     def test_the_next_start_can_discard_the_kept_edits(self):
         self.end_by_signal_with_a_change()
         self.app.start()
-        self.answer_start_question("alt+n")  # No: discard
+        self.answer_question("alt+n")  # No: discard
         # Nothing is left to ask about.
         self.assertEqual(self.app.quit_by_menu(), 0)
         self.assert_settings_stored_and_environments_intact()
