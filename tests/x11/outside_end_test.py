@@ -89,6 +89,17 @@ class OutsideEndTest(unittest.TestCase):
                 self.assert_settings_stored_and_environments_intact()
                 self.assertEqual(self.kept_bytes(), self.expected_kept())
 
+    def test_a_signal_while_the_save_question_is_open_ends_without_an_answer(self):
+        self.app.start()
+        self.drop_report()
+        self.app.open_menu("alt+f")
+        xdotool("key", "e")
+        wait_for(lambda: find_windows("Zorvek"), 30, "the save question")
+        self.app.proc.send_signal(signal.SIGTERM)
+        self.assertEqual(self.app.wait_exit(timeout=30), 0)
+        self.assert_settings_stored_and_environments_intact()
+        self.assertEqual(self.kept_bytes(), self.expected_kept())
+
     def test_the_next_start_restores_the_kept_edits(self):
         self.end_by_signal_with_a_change()
         self.app.start()
@@ -130,9 +141,17 @@ class OutsideEndTest(unittest.TestCase):
             env = dict(os.environ, DISPLAY=display)
             outer = os.environ["DISPLAY"]
             os.environ["DISPLAY"] = display  # for the helpers' xdotool
+            log = os.path.join(self.files, "zorvek.log")
             try:
-                self.app.start(env=env)
-                self.drop_report(env)
+                with open(log, "wb") as err:
+                    self.app.proc = subprocess.Popen([self.app.exe], cwd=self.app.dir, env=env,
+                                                     stdout=subprocess.DEVNULL, stderr=err)
+                try:
+                    self.drop_report(env)
+                except Exception:
+                    with open(log) as f:
+                        print(f"exit {self.app.proc.poll()}, stderr:\n{f.read()}", file=sys.stderr)
+                    raise
             finally:
                 os.environ["DISPLAY"] = outer
             xvfb.kill()
