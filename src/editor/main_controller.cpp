@@ -26,6 +26,8 @@ MainController::MainController(const MainView& view, const Desktop& desktop,
 
 void MainController::command(const std::function<void()>& body) {
   run_command(view_.prompts, body);
+  // Also noted here, not only when the loop is idle: the display may be gone before it is.
+  if (end_state_) note_end_state();
 }
 
 EnvironmentParts MainController::environment_parts() {

@@ -627,11 +627,11 @@ TEST_F(EndFromOutsideTest, WithoutUnsavedChangesNothingIsKeptAside) {
 
 TEST_F(EndFromOutsideTest, ALostDisplayStoresWhatWasLastNoted) {
   MainController& c = start();
-  c.drop_files({"/noted.txt"});
   properties.values[WindowProperty::form_width] = 700;
-  c.note_end_state();
-  // Changed after the last idle moment: the widgets are no longer read.
-  c.drop_files({"/later.txt"});
+  c.note_end_state();            // the loop was idle
+  c.drop_files({"/noted.txt"});  // a command is noted when it ends
+  // Changed after that: the widgets are not read any more.
+  active_lst.insert(2, "/later.txt");
   properties.values[WindowProperty::form_width] = 900;
 
   c.end_abruptly();
