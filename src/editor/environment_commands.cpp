@@ -52,6 +52,8 @@ void save_under(const EnvironmentParts& parts, const std::string& name) {
   }
   if (find_exact(parts.kankyou_cmb, name) < 0) parts.kankyou_cmb.append(name);
   select_kankyou(parts.kankyou_cmb, name);
+  // Under the spelling listed (and kept by the file) when the name was there already.
+  edited.bind(parts.kankyou_cmb.line(parts.kankyou_cmb.current_index()));
   make_kankyou_items(parts.kankyou_cmb, parts.tray_pop);
 }
 

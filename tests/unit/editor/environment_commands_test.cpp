@@ -243,6 +243,7 @@ TEST_F(EnvironmentCommandsTest, SavingUnderAnotherEnvironmentsNameReplacesItsLis
     EXPECT_EQ(ini.read_sections(), (Lines{"A", "B"}));
     EXPECT_EQ(selector.lines(), (Lines{"A", "B"}));
     EXPECT_EQ(selector.current_index(), 1);
+    EXPECT_EQ(edited.kankyou_name(), "B");
     EXPECT_EQ(tray(), (Lines{"A", "B"}));
   }
 }
