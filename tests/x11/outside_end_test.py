@@ -148,6 +148,11 @@ class OutsideEndTest(unittest.TestCase):
                                                      stdout=subprocess.DEVNULL, stderr=err)
                 try:
                     self.drop_report(env)
+                    # A change that no command notes, only the loop's idle moments.
+                    xdotool("windowsize", self.app.main_window(), "700", "500")
+                    wait_for(lambda: root_geometry(self.app.main_window())[2:] == (700, 500), 10,
+                             "the new size")
+                    subprocess.run(["sleep", "0.5"], check=True)
                 except Exception:
                     with open(log) as f:
                         print(f"exit {self.app.proc.poll()}, stderr:\n{f.read()}", file=sys.stderr)
@@ -162,6 +167,7 @@ class OutsideEndTest(unittest.TestCase):
                 xvfb.kill()
                 xvfb.wait()
         self.assert_settings_stored_and_environments_intact()
+        self.assertIn(b"form_width=700\r\nform_height=500\r\n", self.app.read_ini())
         self.assertEqual(self.kept_bytes(), self.expected_kept())
 
 
