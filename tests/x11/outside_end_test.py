@@ -2,11 +2,12 @@
 display. It stores its window settings, keeps unsaved edits aside in joutai_unsaved.INI (never in
 joutai.INI's environments) and offers them at the next start."""
 import os
+import shutil
 import signal
 import subprocess
 import sys
 import tempfile
-import shutil
+import time
 import unittest
 
 from desktop import Zorvek, find_windows, root_geometry, wait_for, xdotool
@@ -40,8 +41,8 @@ class OutsideEndTest(unittest.TestCase):
                                "--y", str(y + height - 40), self.report],
                               capture_output=True, text=True, timeout=60, env=env)
         self.assertEqual(drop.returncode, 0, drop.stderr)
-        # The drop is taken once it is through; give the program a moment to add the file.
-        subprocess.run(["sleep", "0.5"], check=True)
+        # The file is added once the drop is through; give the program a moment for it.
+        time.sleep(1)
 
     def kept_bytes(self):
         with open(self.kept, "rb") as f:
@@ -152,7 +153,7 @@ class OutsideEndTest(unittest.TestCase):
                     xdotool("windowsize", self.app.main_window(), "700", "500")
                     wait_for(lambda: root_geometry(self.app.main_window())[2:] == (700, 500), 10,
                              "the new size")
-                    subprocess.run(["sleep", "0.5"], check=True)
+                    time.sleep(0.5)
                 except Exception:
                     with open(log) as f:
                         print(f"exit {self.app.proc.poll()}, stderr:\n{f.read()}", file=sys.stderr)
