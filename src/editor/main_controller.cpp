@@ -69,7 +69,12 @@ bool MainController::form_close_query() {
   bool answered = false;
   command([&] {
     answered = edited_.ask_save();
-    view_.app.minimize_main_window();
+    // Asked once, while the window is still on screen: it goes without asking again.
+    if (view_.app.tray_available()) {
+      view_.app.hide_main_window();
+    } else {
+      view_.app.minimize_main_window();
+    }
   });
   return answered;
 }
