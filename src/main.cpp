@@ -14,6 +14,7 @@
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
 #include "platform/posix/system_clock.h"
+#include "platform/qt/outside_end.h"
 #include "platform/qt/own_windows.h"
 #include "platform/qt/qt_prompts.h"
 #include "platform/qt/qt_scheduler.h"
@@ -67,7 +68,11 @@ int main(int argc, char** argv) {
         break;
     }
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
-                     [&](QSessionManager&) { controller.end_of_session(); });
+                     [&](QSessionManager& manager) {
+                       if (!controller.end_of_session()) manager.cancel();
+                     });
+    // Signals and the loss of the display end it without losing the unsaved edits.
+    zorvek::OutsideEnd outside_end(controller);
     if (command.action == zorvek::cli::Action::show) {
       controller.settei_pop_click();
     } else if (main_frm.starts_shown()) {

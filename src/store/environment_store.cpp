@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "platform/codec.h"
+#include "store/kankyou_name.h"
 #include "store/store_error.h"
-#include "text/cp932.h"
 
 namespace zorvek {
 
@@ -107,9 +107,8 @@ std::string write_sample_environment(IniFile& ini) {
 }
 
 int find_environment(const std::vector<std::string>& names, std::string_view name) {
-  const std::string folded = cp932::fold_ascii_case(name);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (cp932::fold_ascii_case(names[i]) == folded) return static_cast<int>(i);
+    if (same_kankyou_name(names[i], name)) return static_cast<int>(i);
   }
   return -1;
 }
