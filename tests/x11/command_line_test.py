@@ -134,6 +134,16 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(self.apps.opened(), [])
         self.assertIsNone(self.app.proc.poll())
 
+    def test_switch_with_none_running_needs_no_display(self):
+        env = dict(self.env)
+        env.pop("DISPLAY")
+        done = self.command("--switch", "仕事", env=env)
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        # No window can be reached: nothing closed, the launch list opened all the same.
+        self.assertEqual(len(done.stdout.decode().splitlines()), 3)
+        wait_for(lambda: self.apps.opened(), 10, "the document opened")
+        self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
+
     def test_list_needs_no_display_and_keeps_the_files_order(self):
         env = dict(self.env)
         env.pop("DISPLAY")
