@@ -88,13 +88,14 @@ TEST_F(MainWindowTest, FirstStartShowsTheSampleInTheDesignedWindow) {
   EXPECT_EQ(w.windowTitle(), ja("Zorvek ( 環境設定 )"));
   EXPECT_EQ(w.width(), 641);
   EXPECT_EQ(w.height(), 565);
+  EXPECT_EQ(w.findChild<QLabel*>("handle_lbl")->text(), ja("起動 プロセス一覧"));
+  EXPECT_EQ(w.findChild<QLabel*>("kill_lbl")->text(), ja("終了 プロセス一覧"));
 
   auto* selector = find_accessible<QComboBox>(&w, ja("環境名"));
-  auto* launch = find_accessible<QListWidget>(&w, ja("起動プロセス一覧"));
-  auto* open = find_accessible<QListWidget>(&w, ja("起動 プロセス一覧"));
-  auto* kill = find_accessible<QListWidget>(&w, ja("終了 プロセス一覧"));
-  auto* add =
-      find_accessible<QToolButton>(&w, ja("選択したプロセスを、終了プロセス一覧に追加します。"));
+  auto* launch = find_accessible<QListWidget>(&w, ja("起動プロセス一覧（切り替えで開くもの）"));
+  auto* open = find_accessible<QListWidget>(&w, ja("開いているウィンドウの一覧"));
+  auto* kill = find_accessible<QListWidget>(&w, ja("終了プロセス一覧（切り替えで閉じるもの）"));
+  auto* add = find_accessible<QToolButton>(&w, ja("終了プロセス一覧に追加"));
   ASSERT_TRUE(selector && launch && open && kill && add);
 
   EXPECT_EQ(selector->currentText(), ja("例"));
@@ -111,23 +112,26 @@ TEST_F(MainWindowTest, TheMenusHoldTheirCommandsInOrder) {
   testing::write_file(dir / "joutai.INI", "[one]\r\n[two & more]\r\n");
   auto frm = make();
   Tmain_frm& w = *frm;
-  ASSERT_TRUE(menu_named(w, ja("ファイル(&F)")) && menu_named(w, ja("設定")) &&
+  ASSERT_TRUE(menu_named(w, ja("ファイル(&F)")) && menu_named(w, ja("設定(&S)")) &&
               menu_named(w, ja("ヘルプ(&H)")) && menu_named(w, ja("環境切替(&K)")));
   EXPECT_EQ(captions(menu_named(w, ja("ファイル(&F)"))),
             (QStringList{ja("閉じる(&C)"), "-", ja("終了(&E)")}));
-  EXPECT_EQ(captions(menu_named(w, ja("編集"))),
-            (QStringList{ja("検索"), ja("次候補検索"), "-", ja("起動プロセス編集"), "-",
-                         ja("終了プロセス修正")}));
-  EXPECT_EQ(captions(menu_named(w, ja("設定"))),
+  EXPECT_EQ(captions(menu_named(w, ja("編集(&E)"))),
+            (QStringList{ja("検索"), ja("次候補検索"), "-", ja("起動プロセス編集"),
+                         ja("起動プロセスを追加…"), ja("起動プロセスを入力して追加…"), "-",
+                         ja("終了プロセス修正"), ja("終了プロセスを入力して追加…")}));
+  EXPECT_EQ(captions(menu_named(w, ja("設定(&S)"))),
             (QStringList{ja("環境作成"), ja("環境名の変更"), ja("環境に名前を付けて保存"),
                          ja("環境の保存"), ja("環境削除"), "-", ja("ログを保存する")}));
-  EXPECT_EQ(
-      captions(w.findChild<QMenu*>("itiran_pop")),
-      (QStringList{ja("プロセス終了"), "-", ja("検索"), ja("次候補検索"), "-", ja("リスト更新")}));
+  EXPECT_EQ(captions(w.findChild<QMenu*>("itiran_pop")),
+            (QStringList{ja("プロセス終了"), ja("終了プロセス一覧に追加"), "-", ja("検索"),
+                         ja("次候補検索"), "-", ja("リスト更新")}));
   EXPECT_EQ(captions(w.findChild<QMenu*>("kill_lst_pop")),
-            (QStringList{ja("プロセス終了"), ja("並び替え"), ja("編集"), "-", ja("削除")}));
+            (QStringList{ja("プロセス終了"), ja("並び替え"), ja("編集"), ja("入力して追加…"), "-",
+                         ja("削除")}));
   EXPECT_EQ(captions(w.findChild<QMenu*>("active_lst_pop")),
-            (QStringList{ja("起動"), ja("並び替え"), ja("編集"), "-", ja("削除")}));
+            (QStringList{ja("起動"), ja("並び替え"), ja("編集"), ja("追加…"), ja("入力して追加…"),
+                         "-", ja("削除")}));
   EXPECT_EQ(captions(w.findChild<QMenu*>("kankyou_pop")),
             (QStringList{ja("環境作成"), ja("環境名の変更"), ja("環境に名前を付けて保存"),
                          ja("環境の保存"), ja("環境削除")}));
