@@ -195,12 +195,16 @@ void Tmain_frm::build_actions() {
 void Tmain_frm::build_widgets() {
   // The splitter holds the environment and its launch list above, the kill group below; the kill
   // group keeps its height when the window is resized.
-  splitter1 = new QSplitter(Qt::Vertical, this);
+  client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("client"));
+  setCentralWidget(client_);
+  splitter1 = new QSplitter(Qt::Vertical, client_);
   splitter1->setObjectName(QStringLiteral("splitter1"));
   splitter1->setChildrenCollapsible(false);
+  auto* client_layout = new QVBoxLayout(client_);
   const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
-  splitter1->setContentsMargins(margin, margin / 2, margin, margin);
-  setCentralWidget(splitter1);
+  client_layout->setContentsMargins(margin, margin / 2, margin, margin);
+  client_layout->addWidget(splitter1);
 
   top_pnl = new QWidget(splitter1);
   top_pnl->setObjectName(QStringLiteral("top_pnl"));
@@ -461,6 +465,9 @@ void Tmain_frm::decorate() {
   count_lbl->setMinimumWidth(
       QFontMetrics(count_lbl->font()).horizontalAdvance(QStringLiteral("0000")));
   mark_kill_targets(false);
+  // The style's own sizes count in the minimum worked out before the window is shown.
+  ensurePolished();
+  for (QLayout* layout : findChildren<QLayout*>()) layout->invalidate();
 }
 
 void Tmain_frm::build_keys() {
@@ -518,7 +525,7 @@ Tmain_frm::Placement Tmain_frm::plan_placement(bool centre) const {
       screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), wanted_size_);
   const QRect client =
       fit_window(QRect(pos(), wanted_size_), frame_margins(this), minimum, available, centre);
-  const QMargins margins = splitter1->contentsMargins();
+  const QMargins margins = client_->layout()->contentsMargins();
   const int total = client.height() - menuBar()->heightForWidth(client.width()) - margins.top() -
                     margins.bottom() - splitter1->handleWidth();
   const int kill = fit_lower_part(wanted_kill_height_, total, top_pnl->minimumSizeHint().height(),
@@ -537,7 +544,7 @@ void Tmain_frm::place_window() {
   const Placement placement = plan_placement(true);
   setGeometry(placement.client);
   // From the splitter as it now is, which the menu bar's real height has settled.
-  const int total = splitter1->contentsRect().height() - splitter1->handleWidth();
+  const int total = splitter1->height() - splitter1->handleWidth();
   const int kill = fit_lower_part(placement.kill_height, total, top_pnl->minimumSizeHint().height(),
                                   kill_gbx->minimumSizeHint().height());
   splitter1->setSizes({total - kill, kill});
@@ -667,9 +674,12 @@ void Tmain_frm::FormDestroy() {
 int Tmain_frm::property(WindowProperty p) const {
   if (p == WindowProperty::log_checked) return flg_log_mnu->isChecked() ? 1 : 0;
   if (!placed_) {
-    // Never shown: what it would have had.
+    // Never shown: what it would have had. Its captions count in the size it needs, so they are
+    // put up now as a showing would (this is the end of the run, when measuring text costs
+    // nothing that matters).
+    const_cast<Tmain_frm*>(this)->decorate();
     const Placement placement = plan_placement(false);
-    const QMargins margins = splitter1->contentsMargins();
+    const QMargins margins = client_->layout()->contentsMargins();
     const int upper = placement.client.height() -
                       menuBar()->heightForWidth(placement.client.width()) - margins.top() -
                       margins.bottom() - splitter1->handleWidth() - placement.kill_height;
@@ -700,7 +710,7 @@ int Tmain_frm::property(WindowProperty p) const {
       return active_gbx->height();
     case WindowProperty::split_top:
       // The top of the splitter's bar, from the top of the client area (below the menu bar).
-      return splitter1->handle(1)->y();
+      return splitter1->y() + splitter1->handle(1)->y();
     case WindowProperty::log_checked:
       break;
   }

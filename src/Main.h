@@ -115,6 +115,7 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   void restore_main_window() override;
   void quit() override;
 
+  QWidget* client_ = nullptr;
   QWidget* top_pnl = nullptr;
   QFrame* Panel1 = nullptr;
   QLabel* Label1 = nullptr;

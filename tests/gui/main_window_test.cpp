@@ -13,9 +13,12 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QSplitter>
 #include <QTest>
 #include <QTimer>
 #include <QToolButton>
+#include <QToolTip>
 #include <QUrl>
 
 #include "dialogs/get_name_dlg.h"
@@ -185,27 +188,6 @@ TEST_F(MainWindowTest, AddingATitleMarksTheEnvironmentChanged) {
   EXPECT_TRUE(w.controller().edited().changed_flg());
 }
 
-TEST_F(MainWindowTest, WindowSettingsComeBackAtTheNextStart) {
-  {
-    auto frm = make();
-    Tmain_frm& first = *frm;
-    first.resize(800, 600);
-    first.FormDestroy();
-  }
-  IniFile ini(dir / "joutai.INI");
-  EXPECT_EQ(ini.read_integer(kSystemSection, "form_width", 0), 800);
-  EXPECT_EQ(ini.read_integer(kSystemSection, "form_height", 0), 600);
-  EXPECT_EQ(ini.read_integer(kSystemSection, "kill_height", 0), 259);
-  ini.write_integer(kSystemSection, "kill_height", 300);
-
-  auto frm = make();
-  Tmain_frm& second = *frm;
-  second.show();
-  EXPECT_EQ(second.width(), 800);
-  EXPECT_EQ(second.height(), 600);
-  EXPECT_EQ(second.findChild<QGroupBox*>("kill_gbx")->height(), 300);
-}
-
 QListWidgetItem* item_named(QListWidget* list, const QString& text) {
   const auto found = list->findItems(text, Qt::MatchExactly);
   return found.isEmpty() ? nullptr : found.first();
@@ -233,6 +215,217 @@ QMimeData* files(const QStringList& paths) {
   for (const QString& p : paths) urls << QUrl::fromLocalFile(p);
   data->setUrls(urls);
   return data;
+}
+
+// The leaves of the layout, which must neither overlap nor be squeezed below their needs.
+const char* const kControls[] = {"Label1",   "kankyou_cmb", "active_lst", "handle_lbl",
+                                 "line_lbl", "count_lbl",   "handle_lst", "kill_sbtn",
+                                 "kill_lbl", "kill_lst"};
+
+// Checks that the controls lie inside the window, apart from one another, each at least at its
+// minimum size and the captions whole.
+void expect_laid_out(QMainWindow& w) {
+  std::vector<std::pair<QString, QRect>> placed;
+  const QRect inside = w.rect();
+  for (const char* name : kControls) {
+    auto* c = w.findChild<QWidget*>(name);
+    ASSERT_NE(c, nullptr) << name;
+    const QRect r(c->mapTo(&w, QPoint(0, 0)), c->size());
+    EXPECT_TRUE(inside.contains(r)) << name;
+    // A minimum size set on the control wins over the one it suggests.
+    const QSize hint = c->minimumSizeHint();
+    EXPECT_GE(r.width(), c->minimumWidth() > 0 ? c->minimumWidth() : hint.width()) << name;
+    EXPECT_GE(r.height(), c->minimumHeight() > 0 ? c->minimumHeight() : hint.height()) << name;
+    if (auto* label = qobject_cast<QLabel*>(c); label != nullptr && !label->text().isEmpty()) {
+      EXPECT_GE(r.width(), label->sizeHint().width()) << name;
+    }
+    for (const auto& [other, rect] : placed) {
+      EXPECT_FALSE(rect.intersects(r)) << name << " overlaps " << other.toStdString();
+    }
+    placed.emplace_back(QString::fromLatin1(name), r);
+  }
+}
+
+TEST_F(MainWindowTest, LayoutFollowsTheWindowAndNeverOverlaps) {
+  auto frm = make();
+  Tmain_frm& w = *frm;
+  w.show();
+  expect_laid_out(w);
+  auto* open = w.findChild<QListWidget*>("handle_lst");
+  auto* kill = w.findChild<QListWidget*>("kill_lst");
+  auto* launch = w.findChild<QListWidget*>("active_lst");
+  auto* kill_gbx = w.findChild<QGroupBox*>("kill_gbx");
+  const QSize start = w.size();  // the stored size, or as much of it as the screen takes
+  const int kill_height = kill_gbx->height();
+  const int launch_height = launch->height();
+
+  // As small as it goes: a sensible minimum, and everything still in its place.
+  w.resize(1, 1);
+  const QSize minimum = w.size();
+  EXPECT_EQ(minimum, w.minimumSize());
+  EXPECT_LT(minimum.width(), 641);
+  EXPECT_LT(minimum.height(), 565);
+  EXPECT_GT(minimum.width(), 300);
+  EXPECT_GT(minimum.height(), 200);
+  expect_laid_out(w);
+  const int open_width = open->width();
+  const int kill_width = kill->width();
+
+  // Back to where it started: both lists of the kill group share the new width; the kill group
+  // is back at its height and the launch list takes the rest.
+  w.resize(start);
+  expect_laid_out(w);
+  const int wider = start.width() - minimum.width();
+  EXPECT_GT(open->width() - open_width, wider / 8);
+  EXPECT_GT(kill->width() - kill_width, wider / 8);
+  EXPECT_GE(open->width() - open_width + kill->width() - kill_width, wider * 9 / 10);
+  EXPECT_EQ(kill_gbx->height(), kill_height);
+  EXPECT_EQ(launch->height(), launch_height);
+
+  // Maximized: the open-window list has its share of the room too.
+  w.showMaximized();
+  QCoreApplication::processEvents();
+  expect_laid_out(w);
+  EXPECT_GT(open->width() * 3, w.width());
+}
+
+TEST_F(MainWindowTest, LayoutFollowsTheFont) {
+  auto normal = make();
+  normal->show();
+  const QSize normal_minimum = normal->minimumSize();
+  normal.reset();
+
+  auto large = make();
+  QFont font = large->font();
+  font.setPixelSize(font.pixelSize() > 0 ? font.pixelSize() * 2 : 24);
+  large->setFont(font);
+  large->show();
+  EXPECT_GT(large->minimumWidth(), normal_minimum.width());
+  EXPECT_GT(large->minimumHeight(), normal_minimum.height());
+  large->resize(1, 1);
+  expect_laid_out(*large);
+}
+
+TEST_F(MainWindowTest, LayoutKeepsALongEnvironmentNameFromWideningTheWindow) {
+  auto usual = make();
+  usual->show();
+  const int usual_minimum = usual->minimumWidth();
+  usual.reset();
+
+  const std::string long_name(200, 'n');
+  testing::write_file(dir / "joutai.INI", "[" + long_name + "]\r\n[short]\r\n");
+  auto frm = make();
+  frm->show();
+  EXPECT_EQ(frm->minimumWidth(), usual_minimum);
+  EXPECT_EQ(frm->findChild<QComboBox*>("kankyou_cmb")->currentText().size(), 200);
+}
+
+TEST_F(MainWindowTest, LayoutShowsBothEndsOfALongEntryAndTheWholeOneAsTooltip) {
+  auto frm = make();
+  frm->show();
+  const QString path = "/tmp/" + QString(150, 'a') + "/end.txt";
+  std::unique_ptr<QMimeData> data(files({path}));
+  ASSERT_TRUE(drop_on(frm.get(), data.get()));
+  QCoreApplication::processEvents();
+  auto* launch = frm->findChild<QListWidget*>("active_lst");
+  ASSERT_EQ(launch->count(), 2);
+  const QRect rect = launch->visualItemRect(launch->item(1));
+  EXPECT_LE(rect.right(), launch->viewport()->width());  // cut, not hidden behind the edge
+  EXPECT_EQ(launch->textElideMode(), Qt::ElideMiddle);
+
+  QHelpEvent tip(QEvent::ToolTip, rect.center(), launch->viewport()->mapToGlobal(rect.center()));
+  QApplication::sendEvent(launch->viewport(), &tip);
+  EXPECT_EQ(QToolTip::text(), path);
+}
+
+// The window settings as stored in joutai.INI.
+struct Stored {
+  int form_width, form_height, active_height, kill_height, split_top;
+};
+
+Stored stored(const std::filesystem::path& ini_path) {
+  IniFile ini(ini_path);
+  const auto get = [&](const char* key) { return ini.read_integer(kSystemSection, key, -99); };
+  return {get("form_width"), get("form_height"), get("active_height"), get("kill_height"),
+          get("split_top")};
+}
+
+// What the window has now, as it would store it.
+Stored had(Tmain_frm& w) {
+  auto* splitter = w.findChild<QSplitter*>("splitter1");
+  return {w.width(), w.height(), w.findChild<QGroupBox*>("active_gbx")->height(),
+          w.findChild<QGroupBox*>("kill_gbx")->height(), splitter->y() + splitter->handle(1)->y()};
+}
+
+void expect_same(const Stored& a, const Stored& b) {
+  EXPECT_EQ(a.form_width, b.form_width);
+  EXPECT_EQ(a.form_height, b.form_height);
+  EXPECT_EQ(a.active_height, b.active_height);
+  EXPECT_EQ(a.kill_height, b.kill_height);
+  EXPECT_EQ(a.split_top, b.split_top);
+}
+
+TEST_F(MainWindowTest, GeometryComesBackAtTheNextStart) {
+  Stored first{};
+  {
+    auto frm = make();
+    Tmain_frm& w = *frm;
+    w.show();
+    // Between the smallest and the largest the screen takes.
+    w.resize((w.minimumSize() + w.screen()->availableGeometry().size() - QSize(10, 40)) / 2);
+    auto* splitter = w.findChild<QSplitter*>("splitter1");
+    const QList<int> sizes = splitter->sizes();
+    const int kill_height = w.findChild<QGroupBox*>("kill_gbx")->minimumSizeHint().height() + 10;
+    splitter->setSizes({sizes[0] + sizes[1] - kill_height, kill_height});
+    first = had(w);
+    EXPECT_EQ(first.kill_height, kill_height);
+    w.FormDestroy();
+  }
+  expect_same(stored(dir / "joutai.INI"), first);
+
+  auto frm = make();
+  frm->show();
+  expect_same(had(*frm), first);
+}
+
+TEST_F(MainWindowTest, GeometryStoredOutOfReasonIsBroughtOntoTheScreen) {
+  const std::vector<std::vector<const char*>> cases = {
+      {"0x7fffffff", "-5", "99999"},
+      {"641", "565", "259"},
+      {"-100", "5000", "-1"},
+      {"1", "1", "0"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c[0]) + "x" + c[1] + ", " + c[2]);
+    for (const bool shown : {true, false}) {
+      testing::write_file(dir / "joutai.INI",
+                          std::string("[one]\r\n[Zorveksystem]\r\nform_width=") + c[0] +
+                              "\r\nform_height=" + c[1] + "\r\nkill_height=" + c[2] + "\r\n");
+      auto frm = make();
+      Tmain_frm& w = *frm;
+      if (shown) {
+        w.show();
+        const QRect available = w.screen()->availableGeometry();
+        EXPECT_TRUE(available.contains(w.frameGeometry()))
+            << w.frameGeometry().width() << "x" << w.frameGeometry().height();
+        EXPECT_GE(w.width(), w.minimumWidth());
+        EXPECT_GE(w.height(), w.minimumHeight());
+        expect_laid_out(w);
+        const Stored now = had(w);
+        w.FormDestroy();
+        // What the window really had, and nothing else.
+        expect_same(stored(dir / "joutai.INI"), now);
+      } else {
+        // Never shown: what it would have had, which the next start then shows unchanged.
+        w.FormDestroy();
+        const Stored written = stored(dir / "joutai.INI");
+        frm.reset();
+        auto next = make();
+        next->show();
+        expect_same(had(*next), written);
+      }
+    }
+  }
 }
 
 TEST_F(MainWindowTest, TitlesDraggedFromTheOpenWindowListJoinTheKillList) {

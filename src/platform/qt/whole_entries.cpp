@@ -1,6 +1,7 @@
 #include "platform/qt/whole_entries.h"
 
 #include <QHelpEvent>
+#include <QStyledItemDelegate>
 #include <QToolTip>
 
 namespace zorvek {
@@ -34,12 +35,26 @@ class WholeEntryTips : public QObject {
   QAbstractItemView* view_;
 };
 
+// Asks for no width of its own, so that an entry is as wide as the list, never wider: the text is
+// then cut to fit rather than running on under the list's edge.
+class FitWidthDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    return {1, QStyledItemDelegate::sizeHint(option, index).height()};
+  }
+};
+
 }  // namespace
 
 void show_entries_whole(QAbstractItemView* view) {
   view->setTextElideMode(Qt::ElideMiddle);
   // Cut to the width of the list, so that nothing hides beyond a scroll bar.
   view->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+  // Views that draw their entries their own way (a combo box's list) keep their delegate.
+  if (view->itemDelegate()->metaObject() == &QStyledItemDelegate::staticMetaObject) {
+    view->setItemDelegate(new FitWidthDelegate(view));
+  }
   view->viewport()->installEventFilter(new WholeEntryTips(view));
 }
 
