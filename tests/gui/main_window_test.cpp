@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -25,6 +27,7 @@
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_window_system.h"
+#include "platform/qt/kill_marks.h"
 #include "platform/qt/title_drag.h"
 #include "store/environment_store.h"
 #include "support/temp_dir.h"
@@ -476,6 +479,244 @@ TEST_F(MainWindowTest, ADoubleClickEditsTheEntryInTheNameDialog) {
   EXPECT_EQ(caption, ja("起動プロセス編集"));
   EXPECT_EQ(items(launch), QStringList{"/etc/hosts"});
   EXPECT_TRUE(frm->controller().edited().changed_flg());
+}
+
+// Answers the next name dialog with text (OK), or cancels it when text is empty; returns the
+// caption it had, once it has been answered.
+std::shared_ptr<QString> answer_name_dialog(const QString& text) {
+  auto caption = std::make_shared<QString>();
+  QTimer::singleShot(0, [caption, text] {
+    auto* dialog = qobject_cast<Tget_name_dlg*>(QApplication::activeModalWidget());
+    ASSERT_NE(dialog, nullptr);
+    *caption = dialog->windowTitle();
+    if (text.isEmpty()) {
+      dialog->reject();
+      return;
+    }
+    dialog->findChild<QLineEdit*>("newname_edt")->setText(text);
+    dialog->findChild<QPushButton*>("OKBtn")->click();
+  });
+  return caption;
+}
+
+QStringList selected(const QListWidget* list) {
+  QStringList out;
+  for (int i = 0; i < list->count(); ++i) {
+    if (list->item(i)->isSelected()) out << list->item(i)->text();
+  }
+  return out;
+}
+
+class KeyboardTest : public MainWindowTest {
+ protected:
+  void SetUp() override {
+    testing::write_file(dir / "joutai.INI",
+                        "[one]\r\nkill0=Mail\r\nkill1=Editor\r\nexe0=/a\r\nexe1=/b\r\n");
+    frm = make();
+    frm->show();
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    open = frm->findChild<QListWidget*>("handle_lst");
+    kill = frm->findChild<QListWidget*>("kill_lst");
+    launch = frm->findChild<QListWidget*>("active_lst");
+  }
+  // Gives list the focus with only line i selected.
+  void focus(QListWidget* list, int i) {
+    // Where the window manager would give it back after a dialog.
+    frm->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    list->setFocus();
+    list->clearSelection();
+    list->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);
+  }
+
+  std::unique_ptr<Tmain_frm> frm;
+  QListWidget* open = nullptr;
+  QListWidget* kill = nullptr;
+  QListWidget* launch = nullptr;
+};
+
+TEST_F(KeyboardTest, DeleteAndF2ActOnTheListWithTheFocus) {
+  focus(kill, 0);
+  QTest::keyClick(kill, Qt::Key_Delete);
+  EXPECT_EQ(items(kill), QStringList{"Editor"});
+  EXPECT_EQ(items(launch), (QStringList{"/a", "/b"}));
+
+  focus(launch, 1);
+  QTest::keyClick(launch, Qt::Key_Delete);
+  EXPECT_EQ(items(launch), QStringList{"/a"});
+  EXPECT_EQ(items(kill), QStringList{"Editor"});
+
+  focus(kill, 0);
+  auto caption = answer_name_dialog("Editor - b");
+  QTest::keyClick(kill, Qt::Key_F2);
+  EXPECT_EQ(*caption, ja("起動プロセス編集"));
+  EXPECT_EQ(items(kill), QStringList{"Editor - b"});
+
+  focus(launch, 0);
+  answer_name_dialog("/c");
+  QTest::keyClick(launch, Qt::Key_F2);
+  EXPECT_EQ(items(launch), QStringList{"/c"});
+}
+
+TEST_F(KeyboardTest, EnterOnTheOpenWindowListAddsAndSelectsTheTitles) {
+  kill->item(0)->setSelected(true);
+  focus(open, open->row(item_named(open, "Terminal")));
+  QTest::keyClick(open, Qt::Key_Return);
+  EXPECT_EQ(items(kill), (QStringList{"Mail", "Editor", "Terminal"}));
+  EXPECT_EQ(selected(kill), QStringList{"Terminal"});
+  EXPECT_TRUE(frm->controller().edited().changed_flg());
+  EXPECT_TRUE(open->hasFocus());
+}
+
+TEST_F(KeyboardTest, CtrlSSavesTheEnvironment) {
+  focus(kill, 0);
+  QTest::keyClick(kill, Qt::Key_Delete);
+  ASSERT_TRUE(frm->controller().edited().changed_flg());
+  QTest::keyClick(kill, Qt::Key_S, Qt::ControlModifier);
+  EXPECT_FALSE(frm->controller().edited().changed_flg());
+  IniFile ini(dir / "joutai.INI");
+  EXPECT_EQ(ini.read_string("one", "kill0", ""), "Editor");
+  EXPECT_EQ(ini.read_string("one", "kill1", "none"), "none");
+}
+
+TEST_F(KeyboardTest, EveryMenuHasItsOwnMnemonicAndEveryListItsMenuOnShiftF10) {
+  QSet<QChar> keys;
+  for (QAction* menu : frm->menuBar()->actions()) {
+    const QString title = menu->text();
+    const auto at = title.indexOf('&');
+    ASSERT_GE(at, 0) << title.toStdString();
+    EXPECT_FALSE(keys.contains(title[at + 1].toLower())) << title.toStdString();
+    keys.insert(title[at + 1].toLower());
+  }
+  for (const auto& [list, menu] : {std::pair{open, "itiran_pop"}, std::pair{kill, "kill_lst_pop"},
+                                   std::pair{launch, "active_lst_pop"}}) {
+    focus(list, 0);
+    QTest::keyClick(list, Qt::Key_F10, Qt::ShiftModifier);
+    auto* popup = frm->findChild<QMenu*>(menu);
+    EXPECT_TRUE(popup->isVisible()) << menu;
+    popup->close();
+  }
+  // The add button is on the way of the Tab key.
+  EXPECT_NE(frm->findChild<QToolButton*>("kill_sbtn")->focusPolicy() & Qt::TabFocus, 0);
+}
+
+TEST_F(KeyboardTest, EveryControlHasItsOwnSpokenNameAndRole) {
+  QStringList names;
+  auto* selector = frm->findChild<QComboBox*>("kankyou_cmb");
+  for (QWidget* c : frm->findChildren<QWidget*>()) {
+    // The selector's text field is part of the selector.
+    if (c->focusPolicy() == Qt::NoFocus || !c->isVisibleTo(frm.get()) || c->parent() == selector) {
+      continue;
+    }
+    const QString name = QAccessible::queryAccessibleInterface(c)->text(QAccessible::Name);
+    EXPECT_FALSE(name.isEmpty()) << c->objectName().toStdString();
+    EXPECT_FALSE(names.contains(name)) << name.toStdString();
+    names << name;
+  }
+  EXPECT_EQ(names.size(), 5);  // the selector, the three lists and the add button
+
+  const auto spoken = [](QObject* o) { return QAccessible::queryAccessibleInterface(o); };
+  // The selector is labelled "環境名", and so is its text field, which takes the focus.
+  EXPECT_EQ(spoken(selector)->role(), QAccessible::ComboBox);
+  const auto labels = spoken(selector)->relations(QAccessible::Label);
+  ASSERT_EQ(labels.size(), 1);
+  EXPECT_EQ(labels[0].first->text(QAccessible::Name), ja("環境名"));
+  EXPECT_EQ(spoken(selector->lineEdit())->role(), QAccessible::EditableText);
+  EXPECT_EQ(spoken(selector->lineEdit())->text(QAccessible::Name), ja("環境名"));
+  for (QListWidget* list : {open, kill, launch}) EXPECT_EQ(spoken(list)->role(), QAccessible::List);
+  EXPECT_EQ(spoken(frm->findChild<QToolButton*>("kill_sbtn"))->role(), QAccessible::Button);
+
+  // The number beside "行" says what it counts.
+  auto* count = frm->findChild<QLabel*>("count_lbl");
+  EXPECT_EQ(spoken(count)->text(QAccessible::Name), ja("選択している行: 1"));
+  open->item(1)->setSelected(true);
+  EXPECT_EQ(spoken(count)->text(QAccessible::Name), ja("選択している行: 2"));
+
+  // "ログを保存する" is a check item, checked or not.
+  QMenu* settings = menu_named(*frm, ja("設定(&S)"));
+  QAccessibleInterface* menu = spoken(settings);
+  QAccessibleInterface* log = nullptr;
+  for (int i = 0; i < menu->childCount(); ++i) {
+    if (menu->child(i)->text(QAccessible::Name) == ja("ログを保存する")) log = menu->child(i);
+  }
+  ASSERT_NE(log, nullptr);
+  EXPECT_TRUE(log->state().checkable);
+  EXPECT_FALSE(log->state().checked);
+  frm->findChild<QAction*>("flg_log_mnu")->setChecked(true);
+  EXPECT_TRUE(log->state().checkable);
+  EXPECT_TRUE(log->state().checked);
+}
+
+TEST_F(KeyboardTest, TypedEntriesJoinTheirListsSelected) {
+  auto caption = answer_name_dialog("Terminal");
+  frm->findChild<QAction*>("input_kill_act")->trigger();
+  EXPECT_EQ(*caption, ja("終了プロセスの追加"));
+  EXPECT_EQ(items(kill), (QStringList{"Mail", "Editor", "Terminal"}));
+  EXPECT_EQ(selected(kill), QStringList{"Terminal"});
+
+  caption = answer_name_dialog(ja("/opt/道具"));
+  frm->findChild<QAction*>("input_active_act")->trigger();
+  EXPECT_EQ(*caption, ja("起動プロセスの追加"));
+  EXPECT_EQ(items(launch), (QStringList{"/a", "/b", ja("/opt/道具")}));
+  EXPECT_EQ(selected(launch), QStringList{ja("/opt/道具")});
+
+  answer_name_dialog("");
+  frm->findChild<QAction*>("input_kill_act")->trigger();
+  EXPECT_EQ(kill->count(), 3);
+  EXPECT_TRUE(frm->controller().edited().changed_flg());
+}
+
+TEST_F(KeyboardTest, SeveralChosenFilesJoinTheLaunchListSelected) {
+  testing::write_file(dir / "a.txt", "");
+  testing::write_file(dir / ja("資料.odt").toStdString(), "");
+  QString title;
+  QTimer::singleShot(0, [&] {
+    auto* chooser = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+    ASSERT_NE(chooser, nullptr);
+    title = chooser->windowTitle();
+    EXPECT_EQ(chooser->fileMode(), QFileDialog::ExistingFiles);
+    chooser->setDirectory(QString::fromStdString(dir.path().string()));
+    chooser->findChild<QLineEdit*>("fileNameEdit")->setText(ja("\"a.txt\" \"資料.odt\""));
+    QMetaObject::invokeMethod(chooser, "accept");
+  });
+  frm->findChild<QAction*>("add_active_act")->trigger();
+  EXPECT_EQ(title, ja("起動プロセスの追加"));
+  const QString folder = QString::fromStdString(dir.path().string());
+  const QStringList added{folder + "/a.txt", folder + ja("/資料.odt")};
+  EXPECT_EQ(items(launch), QStringList({"/a", "/b"}) + added);
+  EXPECT_EQ(selected(launch), added);
+  EXPECT_TRUE(frm->controller().edited().changed_flg());
+}
+
+TEST_F(MainWindowTest, KillEntriesThatWouldCloseAWindowNowAreMarked) {
+  testing::write_file(dir / "joutai.INI",
+                      "[one]\r\nkill0=Editor\r\nkill1=notes\r\nkill2=terminal\r\nkill3=Mail\r\n");
+  auto frm = make();
+  QCoreApplication::processEvents();
+  auto* kill = frm->findChild<QListWidget*>("kill_lst");
+  const auto marks = [&] {
+    QStringList out;
+    for (int i = 0; i < kill->count(); ++i) {
+      const QListWidgetItem* item = kill->item(i);
+      out << (item->data(kClosesWindowRole).toBool() ? "*" : "") +
+                 item->data(Qt::AccessibleDescriptionRole).toString();
+    }
+    return out;
+  };
+  const QString none = ja("いま一致するウィンドウはありません");
+  // "notes" would find the window "Editor" took already; letter case counts.
+  EXPECT_EQ(marks(), (QStringList{ja("*閉じるウィンドウ: Editor - notes.txt"), none, none, none}));
+  EXPECT_EQ(kill->item(0)->toolTip(), ja("Editor\n閉じるウィンドウ: Editor - notes.txt"));
+
+  // Refreshed with the open-window list, and as the list changes.
+  windows.add(3, "Mail - inbox");
+  frm->findChild<QAction*>("update_list_act")->trigger();
+  EXPECT_EQ(marks()[3], ja("*閉じるウィンドウ: Mail - inbox"));
+  delete kill->takeItem(0);
+  QCoreApplication::processEvents();
+  EXPECT_EQ(marks()[0], ja("*閉じるウィンドウ: Editor - notes.txt"));
+  EXPECT_TRUE(windows.close_requests().empty());
 }
 
 TEST(NameDialog, OkIsOnlyPossibleWithSomeText) {
