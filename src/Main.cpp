@@ -17,6 +17,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 
 #include "editor/command.h"
 #include "editor/kill_list.h"
@@ -26,6 +27,7 @@
 #include "platform/qt/title_drag.h"
 #include "platform/qt/whole_entries.h"
 #include "platform/qt/window_fit.h"
+#include "platform/x11/frame_extents.h"
 #include "platform/x11/taskbar.h"
 
 namespace zorvek {
@@ -58,6 +60,19 @@ QMargins frame_margins(const QWidget* window) {
   const QRect client = window->geometry();
   return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
           frame.bottom() - client.bottom()};
+}
+
+// The same before the window is first shown, when the toolkit does not know them yet: asked of
+// the window manager.
+QMargins coming_frame_margins(const QWidget* window) {
+  const QMargins known = frame_margins(window);
+  if (!known.isNull()) return known;
+  const std::optional<FrameExtents> frame = frame_extents(window->winId());
+  if (!frame) return known;
+  // In the toolkit's units, rounded up so that the frame surely fits.
+  const qreal ratio = window->devicePixelRatioF();
+  const auto scaled = [ratio](int pixels) { return static_cast<int>(std::ceil(pixels / ratio)); };
+  return {scaled(frame->left), scaled(frame->top), scaled(frame->right), scaled(frame->bottom)};
 }
 
 }  // namespace
@@ -458,6 +473,8 @@ void Tmain_frm::decorate() {
   kankyou_cmb->lineEdit()->setAccessibleDescription(kankyou_cmb->accessibleDescription());
   // Sizes that follow the font: a list shows a few lines at least, the count a few digits.
   const QFontMetrics metrics(font());
+  // The kill list's marks are as high as its text.
+  kill_lst->setIconSize(QSize(metrics.height(), metrics.height()));
   for (QListWidget* list : {active_lst, handle_lst, kill_lst}) {
     list->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('M')) * 8,
                          metrics.lineSpacing() * 3 + 2 * list->frameWidth());
@@ -523,8 +540,8 @@ Tmain_frm::Placement Tmain_frm::plan_placement(bool centre) const {
   const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
   const QRect available =
       screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), wanted_size_);
-  const QRect client =
-      fit_window(QRect(pos(), wanted_size_), frame_margins(this), minimum, available, centre);
+  const QRect client = fit_window(QRect(pos(), wanted_size_), coming_frame_margins(this), minimum,
+                                  available, centre);
   const QMargins margins = client_->layout()->contentsMargins();
   const int total = client.height() - menuBar()->heightForWidth(client.width()) - margins.top() -
                     margins.bottom() - splitter1->handleWidth();
