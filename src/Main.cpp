@@ -129,6 +129,7 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
   controller_->form_create();
 
   About_dlg = std::make_unique<TAbout_dlg>(desktop.shell, *prompts_);
+  constructed_ = true;
   // The window exists on the desktop, titled, from the start, also while it is hidden: it is one
   // of the open windows, and a close request can reach it.
   winId();
@@ -221,7 +222,10 @@ void Tmain_frm::build_widgets() {
   client_layout->setContentsMargins(margin, margin / 2, margin, margin);
   client_layout->addWidget(splitter1);
 
-  top_pnl = new QWidget(splitter1);
+  // The two parts join the splitter when the window is first shown: a splitter measures what it
+  // holds as soon as it holds it, and measuring text loads the fonts, which a start into the tray
+  // does without.
+  top_pnl = new QWidget(client_);
   top_pnl->setObjectName(QStringLiteral("top_pnl"));
   Panel1 = new QFrame(top_pnl);
   Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -262,7 +266,7 @@ void Tmain_frm::build_widgets() {
   top_layout->addLayout(left_column, 2);
   top_layout->addWidget(active_gbx, 3);
 
-  kill_gbx = new QGroupBox(splitter1);
+  kill_gbx = new QGroupBox(client_);
   kill_gbx->setObjectName(QStringLiteral("kill_gbx"));
   handle_lbl = make_label(kill_gbx, "handle_lbl", ja("起動 プロセス一覧"));
   line_lbl = make_label(kill_gbx, "line_lbl", ja("行"));
@@ -306,11 +310,6 @@ void Tmain_frm::build_widgets() {
   kill_layout->setColumnStretch(0, 2);
   kill_layout->setColumnStretch(2, 3);
   kill_layout->setRowStretch(1, 1);
-
-  splitter1->addWidget(top_pnl);
-  splitter1->addWidget(kill_gbx);
-  splitter1->setStretchFactor(0, 1);
-  splitter1->setStretchFactor(1, 0);
 
   setTabOrder(kankyou_cmb, active_lst);
   setTabOrder(active_lst, handle_lst);
@@ -469,6 +468,10 @@ void Tmain_frm::decorate() {
   // Files dropped on the selector belong to the launch list like any other drop on the window.
   kankyou_cmb->lineEdit()->setAcceptDrops(false);
   attach_popup(kankyou_cmb->lineEdit(), kankyou_pop);
+  splitter1->addWidget(top_pnl);
+  splitter1->addWidget(kill_gbx);
+  splitter1->setStretchFactor(0, 1);
+  splitter1->setStretchFactor(1, 0);
   kankyou_cmb->lineEdit()->setAccessibleName(kankyou_cmb->accessibleName());
   kankyou_cmb->lineEdit()->setAccessibleDescription(kankyou_cmb->accessibleDescription());
   // Sizes that follow the font: a list shows a few lines at least, the count a few digits.
@@ -690,10 +693,24 @@ void Tmain_frm::FormDestroy() {
 
 int Tmain_frm::property(WindowProperty p) const {
   if (p == WindowProperty::log_checked) return flg_log_mnu->isChecked() ? 1 : 0;
+  if (!constructed_) {
+    // The defaults while the stored settings are read: the designed sizes. The splitter's place
+    // and the launch group's height follow from the rest and are not read.
+    switch (p) {
+      case WindowProperty::form_width:
+        return wanted_size_.width();
+      case WindowProperty::form_height:
+        return wanted_size_.height();
+      case WindowProperty::kill_height:
+        return wanted_kill_height_;
+      default:
+        return 0;
+    }
+  }
   if (!placed_) {
     // Never shown: what it would have had. Its captions count in the size it needs, so they are
-    // put up now as a showing would (this is the end of the run, when measuring text costs
-    // nothing that matters).
+    // put up now as a showing would (the settings are written at the end of the run, when
+    // measuring text costs nothing that matters).
     const_cast<Tmain_frm*>(this)->decorate();
     const Placement placement = plan_placement(false);
     const QMargins margins = client_->layout()->contentsMargins();

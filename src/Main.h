@@ -169,6 +169,7 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   // The splitter and the launch-list group above it follow from kill_gbx.
   QSize wanted_size_{641, 565};
   int wanted_kill_height_ = 259;
+  bool constructed_ = false;
   bool placed_ = false;
   bool frame_checked_ = false;
   bool decorated_ = false;
