@@ -561,6 +561,9 @@ void Tmain_frm::place_window() {
     return;
   }
   placed_ = true;
+  // The minimum from the polished controls, rather than what was worked out before.
+  layout()->invalidate();
+  layout()->activate();
   const Placement placement = plan_placement(true);
   setGeometry(placement.client);
   // From the splitter as it now is, which the menu bar's real height has settled.
