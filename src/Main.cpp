@@ -124,7 +124,8 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
           [this] { controller_->kankyou_cmb_change(); });
   connect(handle_lst, &QListWidget::itemSelectionChanged, this,
           [this] { controller_->handle_lstClick(); });
-  connect(kill_sbtn, &QToolButton::clicked, this, [this] { controller_->add_titles(); });
+  // Pressed from the keyboard as often as with the mouse: what it adds becomes the selection.
+  connect(kill_sbtn, &QToolButton::clicked, add_kill_act, &QAction::trigger);
 
   controller_->form_create();
 
@@ -480,7 +481,7 @@ void Tmain_frm::decorate() {
   kill_lst->setIconSize(QSize(metrics.height(), metrics.height()));
   for (QListWidget* list : {active_lst, handle_lst, kill_lst}) {
     list->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('M')) * 8,
-                         metrics.lineSpacing() * 3 + 2 * list->frameWidth());
+                         (metrics.height() + 6) * 3 + 2 * list->frameWidth());
   }
   count_lbl->setMinimumWidth(
       QFontMetrics(count_lbl->font()).horizontalAdvance(QStringLiteral("0000")));

@@ -188,6 +188,8 @@ TEST_F(MainWindowTest, AddingATitleMarksTheEnvironmentChanged) {
   open->item(1)->setSelected(true);
   w.findChild<QToolButton*>("kill_sbtn")->click();
   EXPECT_EQ(items(w.findChild<QListWidget*>("kill_lst")), QStringList{"Terminal"});
+  // Pressed with Space as often as clicked: what it added is selected.
+  EXPECT_TRUE(w.findChild<QListWidget*>("kill_lst")->item(0)->isSelected());
   EXPECT_TRUE(w.controller().edited().changed_flg());
 }
 
