@@ -22,8 +22,10 @@
 #include "editor/command.h"
 #include "editor/kill_list.h"
 #include "platform/codec.h"
+#include "platform/qt/dialog_owner.h"
 #include "platform/qt/kill_marks.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/qt/title_drag.h"
 #include "platform/qt/whole_entries.h"
 #include "platform/qt/window_fit.h"
@@ -91,7 +93,7 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
   active_box_ = std::make_unique<QtListBox>(active_lst, false);
   selector_ = std::make_unique<QtSelector>(kankyou_cmb);
   count_label_ = std::make_unique<QtLabel>(count_lbl, ja("選択している行: %1"));
-  prompts_ = std::make_unique<QtPrompts>(this);
+  prompts_ = std::make_unique<QtPrompts>(this, use_tray);
 
   build_actions();
   build_menus();
@@ -102,7 +104,7 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
       std::make_unique<QtTrayMenu>(tray_pop, [this](int tag) { controller_->switch_kankyou(tag); });
 
   // The dialogs live from start to end, as the main window does.
-  get_name_dlg = std::make_unique<Tget_name_dlg>();
+  get_name_dlg = std::make_unique<Tget_name_dlg>(DialogOwner(this, use_tray));
   const MainView view{*handle_box_,  *kill_box_, *active_box_, *selector_,
                       *count_label_, *log_item_, *tray_menu_,  *get_name_dlg,
                       *this,         *prompts_,  *this};
@@ -134,6 +136,9 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
   // The window exists on the desktop, titled, from the start, also while it is hidden: it is one
   // of the open windows, and a close request can reach it.
   winId();
+  // The list was read before the window existed; a window shown at once shows it read again, with
+  // its own title in it. (From the tray, the list is read afresh at every showing.)
+  if (starts_shown()) controller_->get_list_btnClick();
 }
 
 Tmain_frm::~Tmain_frm() = default;
@@ -201,7 +206,7 @@ void Tmain_frm::build_actions() {
       act("del_kankyou_act", "環境削除", Image::close_window, &MainController::delete_kankyou);
   // Help.
   version_act = make_action("version_act", ja("バージョン情報(&V)"), std::nullopt,
-                            [this] { About_dlg->exec(); });
+                            [this] { DialogOwner(this, tray_available()).exec(*About_dlg); });
   help_act = act("help_act", "ヘルプ", Image::help, &MainController::help_click);
 
   flg_log_mnu = new QAction(ja("ログを保存する"), this);
@@ -456,6 +461,7 @@ void Tmain_frm::load_pictures() {
 void Tmain_frm::decorate() {
   if (decorated_) return;
   decorated_ = true;
+  load_qt_translations();
   setWindowIcon(image(Image::program));
   load_pictures();
   // The selector's text can be typed in once there is a window to type in (an edit field
@@ -464,8 +470,7 @@ void Tmain_frm::decorate() {
   kankyou_cmb->setInsertPolicy(QComboBox::NoInsert);
   active_gbx->setTitle(ja("起動プロセス一覧"));
   kill_gbx->setTitle(ja("終了プロセス選択"));
-  connect(kankyou_cmb->lineEdit(), &QLineEdit::textEdited, this,
-          [this] { controller_->kankyou_cmb_typed(); });
+  connect(kankyou_cmb->lineEdit(), &QLineEdit::returnPressed, this, [this] { kankyou_entered(); });
   // Files dropped on the selector belong to the launch list like any other drop on the window.
   kankyou_cmb->lineEdit()->setAcceptDrops(false);
   attach_popup(kankyou_cmb->lineEdit(), kankyou_pop);
@@ -530,7 +535,7 @@ void Tmain_frm::choose_active_files() {
   chooser.setObjectName(QStringLiteral("add_active_dlg"));
   chooser.setFileMode(QFileDialog::ExistingFiles);
   chooser.setAcceptMode(QFileDialog::AcceptOpen);
-  if (chooser.exec() != QDialog::Accepted) return;
+  if (DialogOwner(this, tray_available()).exec(chooser) != QDialog::Accepted) return;
   chooser_folder_ = chooser.directory().absolutePath();
   std::vector<std::string> files;
   for (const QString& file : chooser.selectedFiles()) {
@@ -671,10 +676,24 @@ void Tmain_frm::moveEvent(QMoveEvent* event) {
 }
 
 void Tmain_frm::setVisible(bool visible) {
-  // The tray icon stands for the program: no taskbar button for the window.
   if (visible) decorate();
-  if (visible && !isVisible() && tray_available()) keep_off_taskbar(winId());
+  if (visible && !isVisible() && tray_available()) {
+    // The tray icon stands for the program: no taskbar button for the window.
+    keep_off_taskbar(winId());
+    // Sent to the tray from the minimized state, the window still has that state, or it would
+    // come back minimized. Leaving it maps the window: done only now, as it is to show anyway
+    // (done while hidden it leaves an unpainted window on screen that Qt takes for hidden).
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  }
   QMainWindow::setVisible(visible);
+}
+
+void Tmain_frm::kankyou_entered() {
+  // Typing only edits the text; Enter chooses. A text naming an entry has already made it the
+  // current one (the selector's change handler ran); any other text reloads the current entry.
+  const int current = kankyou_cmb->currentIndex();
+  if (current >= 0 && kankyou_cmb->currentText() == kankyou_cmb->itemText(current)) return;
+  controller_->kankyou_cmb_typed();
 }
 
 void Tmain_frm::changeEvent(QEvent* event) {
@@ -795,12 +814,11 @@ void Tmain_frm::show_main_window() {
 
 void Tmain_frm::hide_main_window() {
   hide();
-  setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
 void Tmain_frm::restore_main_window() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   raise();
   activateWindow();
 }

@@ -66,7 +66,12 @@ void MainController::form_create() {
 void MainController::form_close_query() {
   command([&] {
     edited_.ask_save();
-    view_.app.minimize_main_window();
+    // Asked once, while the window is still on screen: it goes without asking again.
+    if (view_.app.tray_available()) {
+      view_.app.hide_main_window();
+    } else {
+      view_.app.minimize_main_window();
+    }
   });
 }
 

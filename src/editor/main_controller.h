@@ -72,8 +72,8 @@ class MainController {
 
   // The user chose another environment from the selector's list.
   void kankyou_cmb_change();
-  // The user typed in the selector's text: the save question, then the selector's current entry
-  // is loaded again; the typed text stays.
+  // Enter in the selector's text field on a text that names no entry (typing alone does nothing):
+  // the save question, then the selector's current entry is loaded again; the typed text stays.
   void kankyou_cmb_typed();
 
   // A tray environment item: the one-stroke switch. A second switch cannot start while one waits
@@ -88,7 +88,7 @@ class MainController {
   // the lowest selected line.
   void handle_lstClick();
 
-  // The main window has gone to the tray (minimize button or close).
+  // The minimize button: the main window goes to the tray, then the save question.
   void tray_icon_minimize();
   // A double-click on the tray icon.
   void tray_icon_restore();

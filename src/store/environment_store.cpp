@@ -27,6 +27,7 @@ std::filesystem::path settings_path(const std::filesystem::path& executable) {
 
 std::string escape_newline(std::string_view entry) {
   if (entry.size() > kMaxEntryBytes) throw StoreError("AnsiString too large to save in INI file");
+  if (entry.find_first_of("\r\n") == std::string_view::npos) return std::string(entry);
   std::string out;
   out.reserve(entry.size());
   for (std::size_t i = 0; i < entry.size(); ++i) {
@@ -83,6 +84,8 @@ EnvironmentLists load_environment(const IniFile& ini, std::string_view name) {
 
 void save_environment(IniFile& ini, std::string_view name, const EnvironmentLists& lists) {
   ini.update([&](IniDocument& doc) {
+    // Both lists empty is an environment all the same: its section stays, without keys.
+    doc.add_section(name);
     write_list(doc, name, kKillPrefix, lists.kill);
     write_list(doc, name, kExePrefix, lists.exe);
   });

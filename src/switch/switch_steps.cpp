@@ -20,21 +20,32 @@ void for_each_entry(const ListBox& list, Act act) {
   }
 }
 
+// A log that cannot be written whole (a full disk) switches logging off, as one that cannot be
+// opened does; the switch goes on without it.
+void stop_logging(const SwitchParts& parts, ActivityLog*& log) {
+  parts.flg_log_mnu.set_checked(false);
+  log = nullptr;
+}
+
 }  // namespace
 
 void kill_all(const SwitchParts& parts, CloseRound& round, ActivityLog* log) {
-  ActivityLog* const to = parts.flg_log_mnu.checked() ? log : nullptr;
+  ActivityLog* to = parts.flg_log_mnu.checked() ? log : nullptr;
   for_each_entry(parts.kill_lst, [&](const std::string& entry) {
     close_by_title(parts.windows, entry, round);
-    if (to != nullptr) to->write_close(entry, parts.clock.local_now());
+    if (to != nullptr && !to->write_close(entry, parts.clock.local_now())) {
+      stop_logging(parts, to);
+    }
   });
 }
 
 void launch_all(const SwitchParts& parts, ActivityLog* log) {
-  ActivityLog* const to = parts.flg_log_mnu.checked() ? log : nullptr;
+  ActivityLog* to = parts.flg_log_mnu.checked() ? log : nullptr;
   for_each_entry(parts.active_lst, [&](const std::string& entry) {
     launch_entry(parts.shell, parts.prompts, entry);
-    if (to != nullptr) to->write_launch(entry, parts.clock.local_now());
+    if (to != nullptr && !to->write_launch(entry, parts.clock.local_now())) {
+      stop_logging(parts, to);
+    }
   });
 }
 

@@ -28,7 +28,7 @@ struct SwitchParts {
 
 // For each non-empty kill-list entry in order: asks the first matching window not asked yet to
 // close, then writes a close line to log when the log switch was on as the step began (log may be
-// null: nothing is written).
+// null: nothing is written). A line the log cannot take switches logging off.
 void kill_all(const SwitchParts& parts, CloseRound& round, ActivityLog* log);
 
 // For each non-empty launch-list entry in order: opens it (any file-not-found message is
@@ -36,8 +36,8 @@ void kill_all(const SwitchParts& parts, CloseRound& round, ActivityLog* log);
 void launch_all(const SwitchParts& parts, ActivityLog* log);
 
 // Opens the day's log in log_folder (empty: the current directory) when the log switch is on,
-// runs kill_all and launch_all, and closes the log. A log that cannot be opened switches logging
-// off, and the rest goes on without it.
+// runs kill_all and launch_all, and closes the log. A log that cannot be opened, or a line that
+// cannot be written whole, switches logging off, and the rest goes on without it.
 void close_and_launch(const SwitchParts& parts, const std::filesystem::path& log_folder = {});
 
 }  // namespace zorvek

@@ -517,7 +517,7 @@ class KeyboardTest : public MainWindowTest {
     frm = make();
     frm->show();
     frm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frm.get(); }));
     open = frm->findChild<QListWidget*>("handle_lst");
     kill = frm->findChild<QListWidget*>("kill_lst");
     launch = frm->findChild<QListWidget*>("active_lst");
@@ -526,7 +526,7 @@ class KeyboardTest : public MainWindowTest {
   void focus(QListWidget* list, int i) {
     // Where the window manager would give it back after a dialog.
     frm->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(frm.get()));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QApplication::activeWindow() == frm.get(); }));
     list->setFocus();
     list->clearSelection();
     list->setCurrentRow(i, QItemSelectionModel::ClearAndSelect);

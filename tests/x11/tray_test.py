@@ -51,8 +51,10 @@ class TraySwitchTest(unittest.TestCase):
         self.assertEqual(self.windows.wait_closes(2), [3, 2])
         opened = wait_for(lambda: len(self.apps.opened()) == 2 and self.apps.opened(), 10,
                           "both documents opened")
-        self.assertEqual(opened, [[self.docs, f"{self.docs}/one.zvtest"],
-                                  [self.docs, f"{self.docs}/two.zvtest"]])
+        # Each document opens in a process of its own, so they may record in either order; the
+        # order of the launches themselves is in the log below.
+        self.assertEqual(sorted(opened), [[self.docs, f"{self.docs}/one.zvtest"],
+                                          [self.docs, f"{self.docs}/two.zvtest"]])
         self.assertEqual(self.windows.wait_closes(3, timeout=0.3), [3, 2],
                          "nothing else was asked to close")
 

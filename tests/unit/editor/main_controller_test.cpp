@@ -86,7 +86,7 @@ class TracingSelector : public FakeSelector {
 
 class FakeApp : public AppControl {
  public:
-  bool tray_available() const override { return true; }
+  bool tray_available() const override { return tray; }
   void minimize_main_window() override { ++minimized; }
   void show_main_window() override { visible = true; }
   void hide_main_window() override { visible = false; }
@@ -96,6 +96,7 @@ class FakeApp : public AppControl {
   int restored = 0;
   int quits = 0;
   bool visible = false;
+  bool tray = true;
 };
 
 class MainControllerTest : public ::testing::Test {
@@ -199,22 +200,37 @@ TEST_F(MainControllerTest, EndingWritesTheSixSettingsIntoTheSystemSection) {
             "form_height=565\r\nactive_height=257\r\nkill_height=259\r\nsplit_top=257\r\n");
 }
 
-TEST_F(MainControllerTest, ClosingAsksAndAlwaysGoesAway) {
+TEST_F(MainControllerTest, ClosingAsksOnceAndAlwaysGoesAway) {
   for (const Answer answer : {Answer::yes, Answer::no, Answer::cancel}) {
     testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
     MainController& c = start();
     active_lst.insert(1, "y");
     c.edited().set_changed();
+    prompts.forget();
     prompts.answer(answer);
     app.minimized = 0;
+    app.visible = true;
 
     c.form_close_query();
 
-    EXPECT_EQ(app.minimized, 1);
+    // Straight to the tray: the way through the minimize button would ask a second time.
+    EXPECT_FALSE(app.visible);
+    EXPECT_EQ(app.minimized, 0);
+    EXPECT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(app.quits, 0);
     EXPECT_EQ(c.edited().changed_flg(), answer != Answer::yes);
     EXPECT_EQ(load_environment(ini(), "e").exe.size(), answer == Answer::yes ? 2u : 1u);
   }
+}
+
+TEST_F(MainControllerTest, ClosingWithoutATrayMinimizes) {
+  testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
+  MainController& c = start();
+  app.tray = false;
+  app.visible = true;
+  c.form_close_query();
+  EXPECT_EQ(app.minimized, 1);
+  EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(MainControllerTest, ExitingEndsTheProgramUnlessCancelled) {
@@ -251,8 +267,9 @@ TEST_F(MainControllerTest, TheSessionMayEndEvenAfterCancel) {
   MainController& c = start();
   c.edited().set_changed();
   prompts.answer(Answer::cancel);
+  app.visible = true;
   EXPECT_TRUE(c.end_of_session());
-  EXPECT_EQ(app.minimized, 1);
+  EXPECT_FALSE(app.visible);
   EXPECT_EQ(ini().read_integer(kSystemSection, "form_width", 0), 641);
 }
 
