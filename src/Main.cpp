@@ -68,7 +68,8 @@ QMargins frame_margins(const QWidget* window) {
 // the window manager.
 QMargins coming_frame_margins(const QWidget* window) {
   const QMargins known = frame_margins(window);
-  if (!known.isNull()) return known;
+  // Only an X11 window manager is asked: elsewhere the window system places the window itself.
+  if (!known.isNull() || QGuiApplication::platformName() != QLatin1String("xcb")) return known;
   const std::optional<FrameExtents> frame = frame_extents(window->winId());
   if (!frame) return known;
   // In the toolkit's units, rounded up so that the frame surely fits.
