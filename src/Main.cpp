@@ -550,8 +550,10 @@ Tmain_frm::Placement Tmain_frm::plan_placement(bool centre) const {
   const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
   const QRect available =
       screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), wanted_size_);
-  const QRect client = fit_window(QRect(pos(), wanted_size_), coming_frame_margins(this), minimum,
-                                  available, centre);
+  // The window manager is asked once.
+  if (!coming_frame_) coming_frame_ = coming_frame_margins(this);
+  const QRect client =
+      fit_window(QRect(pos(), wanted_size_), *coming_frame_, minimum, available, centre);
   const QMargins margins = client_->layout()->contentsMargins();
   const int total = client.height() - menuBar()->heightForWidth(client.width()) - margins.top() -
                     margins.bottom() - splitter1->handleWidth();
@@ -712,6 +714,9 @@ void Tmain_frm::closeEvent(QCloseEvent* event) {
 }
 
 void Tmain_frm::FormDestroy() {
+  // A window never shown stores what it would have had, which takes its captions (measuring text
+  // costs nothing that matters at the end of the run).
+  decorate();
   controller_->form_destroy();
 }
 
@@ -731,11 +736,32 @@ int Tmain_frm::property(WindowProperty p) const {
         return 0;
     }
   }
+  if (!placed_ && !decorated_) {
+    // Never shown, and asked while the program waits in the tray (what an abrupt end would
+    // store): the stored sizes within the screen, worked out without measuring any text.
+    const QScreen* screen = this->screen();
+    const QRect client = screen != nullptr
+                             ? fit_window(QRect(QPoint(), wanted_size_), {}, QSize(1, 1),
+                                          screen->availableGeometry(), false)
+                             : QRect(QPoint(), wanted_size_.expandedTo(QSize(1, 1)));
+    const int kill = std::clamp(wanted_kill_height_, 0, client.height());
+    switch (p) {
+      case WindowProperty::form_width:
+        return client.width();
+      case WindowProperty::form_height:
+        return client.height();
+      case WindowProperty::kill_height:
+        return kill;
+      case WindowProperty::active_height:
+      case WindowProperty::split_top:
+        return client.height() - kill;
+      case WindowProperty::log_checked:
+        break;
+    }
+    return 0;
+  }
   if (!placed_) {
-    // Never shown: what it would have had. Its captions count in the size it needs, so they are
-    // put up now as a showing would (the settings are written at the end of the run, when
-    // measuring text costs nothing that matters).
-    const_cast<Tmain_frm*>(this)->decorate();
+    // Never shown but decorated (the end of the run): what it would have had.
     const Placement placement = plan_placement(false);
     const QMargins margins = client_->layout()->contentsMargins();
     const int upper = placement.client.height() -

@@ -171,6 +171,8 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   // The splitter and the launch-list group above it follow from kill_gbx.
   QSize wanted_size_{641, 565};
   int wanted_kill_height_ = 259;
+  // The frame the window manager will put around the window, asked before it is first shown.
+  mutable std::optional<QMargins> coming_frame_;
   bool constructed_ = false;
   bool placed_ = false;
   bool frame_checked_ = false;

@@ -9,6 +9,7 @@
 #include "editor/command.h"
 #include "platform/gio/gio_shell.h"
 #include "platform/posix/system_clock.h"
+#include "platform/qt/outside_end.h"
 #include "platform/qt/own_windows.h"
 #include "platform/qt/qt_prompts.h"
 #include "platform/x11/x11_window_system.h"
@@ -35,7 +36,11 @@ int main(int argc, char** argv) {
     zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock}, executable,
                                QSystemTrayIcon::isSystemTrayAvailable());
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
-                     [&](QSessionManager&) { main_frm.controller().end_of_session(); });
+                     [&](QSessionManager& manager) {
+                       if (!main_frm.controller().end_of_session()) manager.cancel();
+                     });
+    // Signals and the loss of the display end it without losing the unsaved edits.
+    zorvek::OutsideEnd outside_end(main_frm.controller());
     // On an ordinary start the program goes straight to the tray.
     if (main_frm.starts_shown()) main_frm.show();
     QApplication::exec();

@@ -10,6 +10,7 @@
 #include "editor/typed_entry.h"
 #include "editor/window_search.h"
 #include "store/environment_store.h"
+#include "store/kankyou_name.h"
 #include "store/window_settings.h"
 #include "switch/environment_switch.h"
 
@@ -26,6 +27,8 @@ MainController::MainController(const MainView& view, const Desktop& desktop,
 
 void MainController::command(const std::function<void()>& body) {
   run_command(view_.prompts, body);
+  // Also noted here, not only when the loop is idle: the display may be gone before it is.
+  if (end_state_) note_end_state();
 }
 
 EnvironmentParts MainController::environment_parts() {
@@ -41,19 +44,14 @@ void MainController::form_create() {
 
     Selector& selector = view_.kankyou_cmb;
     selector.clear();
-    for (const auto& name : joutai_ini_.read_sections()) selector.append(name);
-    if (selector.count() == 0) {
+    const std::vector<std::string> sections = joutai_ini_.read_sections();
+    if (sections.empty()) {
       // First run. Stay on screen even when the sample cannot be written, so that the user sees
       // the error and the window.
       hide_done_flg_ = true;
       selector.append(write_sample_environment(joutai_ini_));
     } else {
-      for (int i = 0; i < selector.count(); ++i) {
-        if (selector.line(i) == kSystemSection) {
-          selector.remove(i);
-          break;
-        }
-      }
+      for (const auto& name : listed_kankyou_names(sections)) selector.append(name);
       hide_done_flg_ = false;
     }
     selector.set_current_index(selector.count() > 0 ? 0 : -1);
@@ -61,11 +59,17 @@ void MainController::form_create() {
     edited_.load_kankyou();
     zorvek::make_kankyou_items(selector, view_.tray_pop);
   });
+  // Edits kept aside when the program was last ended from outside; restored ones stay on screen.
+  command([&] {
+    if (offer_kept_edits(environment_parts())) hide_done_flg_ = true;
+  });
+  note_end_state();
 }
 
-void MainController::form_close_query() {
+bool MainController::form_close_query() {
+  bool answered = false;
   command([&] {
-    edited_.ask_save();
+    answered = edited_.ask_save();
     // Asked once, while the window is still on screen: it goes without asking again.
     if (view_.app.tray_available()) {
       view_.app.hide_main_window();
@@ -73,6 +77,7 @@ void MainController::form_close_query() {
       view_.app.minimize_main_window();
     }
   });
+  return answered;
 }
 
 void MainController::end_pop_click() {
@@ -82,15 +87,33 @@ void MainController::end_pop_click() {
 }
 
 bool MainController::end_of_session() {
-  form_close_query();
+  const bool may_end = form_close_query();
   // The process may not outlive the session long enough to end normally.
   command([&] { write_settei(joutai_ini_, view_.properties); });
-  return true;
+  return may_end;
 }
 
 void MainController::form_destroy() {
-  command([&] { write_settei(joutai_ini_, view_.properties); });
+  if (!ended_) command([&] { write_settei(joutai_ini_, view_.properties); });
   remove_kankyou_items(view_.tray_pop);
+}
+
+void MainController::end_from_outside() {
+  if (ended_) return;
+  ended_ = true;
+  store_end_state(joutai_ini_,
+                  take_end_state(view_.properties, edited_, view_.kill_lst, view_.active_lst));
+  view_.app.quit();
+}
+
+void MainController::note_end_state() {
+  end_state_ = take_end_state(view_.properties, edited_, view_.kill_lst, view_.active_lst);
+}
+
+void MainController::end_abruptly() noexcept {
+  if (ended_ || !end_state_) return;
+  ended_ = true;
+  store_end_state(joutai_ini_, *end_state_);
 }
 
 void MainController::kankyou_cmb_change() {

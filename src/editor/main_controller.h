@@ -6,9 +6,11 @@
 
 #include <filesystem>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "editor/end_state.h"
 #include "editor/environment_commands.h"
 #include "platform/app_control.h"
 #include "platform/check_item.h"
@@ -61,14 +63,26 @@ class MainController {
   // The start-up sequence; an error ends it where it happened, and what was done stays.
   void form_create();
   // The close box, "閉じる(&C)" and any close request: the save question, then the window goes
-  // to the tray; it is never closed.
-  void form_close_query();
+  // to the tray; it is never closed. Returns false when the question was cancelled (also by
+  // cancelling the name dialog that Yes opened) or the save failed.
+  bool form_close_query();
   // "終了(&E)", "バイバイ": the save question; unless cancelled, the program ends.
   void end_pop_click();
-  // The desktop session is ending. Returns whether it may end (always).
+  // The desktop session is ending: the save question and the window settings. Returns whether the
+  // session may end: not when the user cancelled, so that unsaved changes are not lost with it.
   bool end_of_session();
   // The program is ending: store the window settings and drop the tray's environment items.
   void form_destroy();
+
+  // Ended from outside (a signal): as at the session's end, but without a question, which no one
+  // may be there to answer. The window settings are stored, unsaved changes are kept aside for
+  // the next start, and the program ends.
+  void end_from_outside();
+  // Notes what an end from outside would keep; the GUI calls it whenever it is idle.
+  void note_end_state();
+  // The program is being ended without running any more of its loop (its display is gone):
+  // stores what note_end_state noted last, touching no widget and asking nothing.
+  void end_abruptly() noexcept;
 
   // The user chose another environment from the selector's list.
   void kankyou_cmb_change();
@@ -151,6 +165,10 @@ class MainController {
   EditedEnvironment edited_;
   bool hide_done_flg_ = false;
   bool switching_ = false;
+  // Set once an end from outside has stored what it keeps.
+  bool ended_ = false;
+  // What note_end_state noted last; nothing before start-up is through.
+  std::optional<EndState> end_state_;
 };
 
 }  // namespace zorvek

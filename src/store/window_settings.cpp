@@ -26,6 +26,10 @@ constexpr Setting kSettings[] = {
 
 }  // namespace
 
+WindowSettingsCopy::WindowSettingsCopy(const WindowProperties& window) {
+  for (const Setting& s : kSettings) set_property(s.property, window.property(s.property));
+}
+
 void read_settei(const IniFile& ini, WindowProperties& window) {
   for (const Setting& s : kSettings) {
     if (s.is_flag) {

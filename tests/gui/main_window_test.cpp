@@ -13,6 +13,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QPushButton>
 #include <QScreen>
@@ -171,6 +172,28 @@ TEST_F(MainWindowTest, ATrayItemSwitchesEnvironments) {
   ASSERT_EQ(shell.calls().size(), 1u);
   EXPECT_EQ(shell.calls()[0].file, "/two.txt");
   EXPECT_EQ(frm->findChild<QComboBox*>("kankyou_cmb")->currentText(), "two");
+}
+
+TEST_F(MainWindowTest, CancellingAChoiceInTheSelectorPutsItBackOnTheEditedEnvironment) {
+  testing::write_file(dir / "joutai.INI", "[one]\r\nexe0=/one.txt\r\n[two]\r\nexe0=/two.txt\r\n");
+  auto frm = make();
+  frm->show();
+  frm->controller().edited().set_changed();
+  auto* selector = frm->findChild<QComboBox*>("kankyou_cmb");
+  QString asked;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    asked = box->text();
+    box->button(QMessageBox::Cancel)->click();
+  });
+
+  selector->setCurrentIndex(1);  // as the user's choice from the list
+
+  EXPECT_EQ(asked, ja("one は、変更されています。保存しますか？"));
+  EXPECT_EQ(selector->currentText(), "one");
+  EXPECT_EQ(items(frm->findChild<QListWidget*>("active_lst")), QStringList{"/one.txt"});
+  EXPECT_TRUE(frm->controller().edited().changed_flg());
 }
 
 TEST_F(MainWindowTest, ClosingTheWindowNeverClosesIt) {
