@@ -1,7 +1,10 @@
-// Closing windows by title among hundreds, the way a switch does it (enumerate, match, ask, wait
-// for the window to go), against `wmctrl -c` closing windows of the same kind.
+// Closing windows by title among hundreds, the way a switch does it (list once, match, ask every
+// window, wait once for all of them to go), against `wmctrl -c` closing windows of the same kind;
+// and a switch whose kill list reaches windows that ignore the request, against the bound of the
+// wait itself.
 // Run on a private desktop: scripts/testbed --no-tray -- x11_close_bench
 //   BENCH close20-of-500-vs-wmctrl <wmctrl time / our time> >=10
+//   BENCH close5-ignoring-15-of-500-vs-bound <our time / the bound> <=1.3
 #include <spawn.h>
 #include <sys/wait.h>
 #include <xcb/xcb.h>
@@ -108,9 +111,11 @@ int run() {
   std::vector<double> ours, theirs;
   bool all_closed = true;
   for (int round = 0; round < kRounds; ++round) {
-    zorvek::CloseRound close_round;
     const auto start = Clock::now();
-    for (const int i : targets(2 * round)) zorvek::close_by_title(windows, entry(i), close_round);
+    zorvek::CloseRound close_round(windows);
+    for (const int i : targets(2 * round)) close_round.close_by_title(entry(i));
+    close_round.start_wait();
+    close_round.wait_all();
     ours.push_back(std::chrono::duration<double>(Clock::now() - start).count());
     all_closed = all_closed && program.closes(kCloses, std::chrono::seconds(5)).size() == kCloses;
     std::vector<std::uint64_t> closed;
@@ -139,11 +144,58 @@ int run() {
   return 0;
 }
 
+// 5 windows that ignore the request and 15 that take it, among 500: the switch costs one bound.
+int run_ignoring() {
+  constexpr int kIgnoring = 5;
+  constexpr int kTaking = 15;
+  std::vector<std::string> args = {"-n", std::to_string(500 - kIgnoring), "[{}] bench window"};
+  for (int k = 0; k < kIgnoring; ++k) {
+    args.insert(args.end(), {"-w", "ignore", "mule " + std::to_string(k)});
+  }
+  zorvek::testing::WindowProgram program(args);
+  zorvek::X11WindowSystem windows;
+  windows.top_level_windows();
+
+  std::vector<double> ours;
+  bool as_expected = true;
+  for (int round = 0; round < kRounds; ++round) {
+    const auto start = Clock::now();
+    zorvek::CloseRound close_round(windows);
+    std::vector<zorvek::KillReport> kills;
+    for (int k = 0; k < kIgnoring + kTaking; ++k) {
+      // The ignoring ones spread among the others in the kill list.
+      const std::string text =
+          k % 4 == 0 ? "mule " + std::to_string(k / 4) : entry(round * kTaking + k - k / 4 - 1);
+      kills.push_back(close_round.close_by_title(text));
+    }
+    close_round.start_wait();
+    close_round.wait_all();
+    close_round.settle(kills);
+    ours.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+    const auto open = std::count_if(kills.begin(), kills.end(), [](const auto& k) {
+      return k.outcome == zorvek::CloseOutcome::still_open;
+    });
+    const auto closed = std::count_if(kills.begin(), kills.end(), [](const auto& k) {
+      return k.outcome == zorvek::CloseOutcome::closed;
+    });
+    as_expected = as_expected && open == kIgnoring && closed == kTaking;
+    program.closes(kIgnoring + kTaking, std::chrono::seconds(5));
+  }
+  if (!as_expected) std::printf("warning: the windows did not answer as expected\n");
+  const double bound = std::chrono::duration<double>(zorvek::kCloseWait).count();
+  const double our_time = median(ours);
+  std::printf("switch closing %d ignoring + %d windows of 500: %.1f ms, bound %.0f ms\n", kIgnoring,
+              kTaking, our_time * 1e3, bound * 1e3);
+  std::printf("BENCH close5-ignoring-15-of-500-vs-bound %.2f <=1.3\n", our_time / bound);
+  return 0;
+}
+
 }  // namespace
 
 int main() {
   try {
-    return run();
+    const int status = run();
+    return status != 0 ? status : run_ignoring();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

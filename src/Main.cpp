@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
@@ -113,7 +114,7 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
   listed_windows_ = std::make_unique<ListedWindows>(desktop.windows);
   listed_windows_->on_listed([this] { mark_kill_targets(false); });
   controller_ = std::make_unique<MainController>(
-      view, Desktop{*listed_windows_, desktop.shell, desktop.clock}, executable);
+      view, Desktop{*listed_windows_, desktop.shell, desktop.clock, desktop.scheduler}, executable);
   const QAbstractItemModel* kill_model = kill_lst->model();
   const auto remark = [this] { mark_kill_targets(true); };
   connect(kill_model, &QAbstractItemModel::rowsInserted, this, remark);
@@ -848,6 +849,25 @@ void Tmain_frm::restore_main_window() {
   if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   raise();
   activateWindow();
+}
+
+void Tmain_frm::set_tray_tip(const std::string& text) {
+  if (TrayIcon1 != nullptr) TrayIcon1->setToolTip(to_qstring(text));
+}
+
+void Tmain_frm::notify(const std::string& title, const std::string& text) {
+  if (TrayIcon1 != nullptr && QSystemTrayIcon::supportsMessages()) {
+    TrayIcon1->showMessage(to_qstring(title), to_qstring(text), QSystemTrayIcon::Warning);
+    return;
+  }
+  // Not modal: a notification never holds the program, nor the next switch.
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zorvek"), to_qstring(title),
+                              QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("switch_report"));
+  box->setInformativeText(to_qstring(text));
+  box->setModal(false);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
 }
 
 void Tmain_frm::quit() {

@@ -116,6 +116,8 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   void hide_main_window() override;
   void restore_main_window() override;
   void quit() override;
+  void set_tray_tip(const std::string& text) override;
+  void notify(const std::string& title, const std::string& text) override;
 
   QWidget* client_ = nullptr;
   QWidget* top_pnl = nullptr;

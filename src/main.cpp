@@ -12,6 +12,7 @@
 #include "platform/qt/outside_end.h"
 #include "platform/qt/own_windows.h"
 #include "platform/qt/qt_prompts.h"
+#include "platform/qt/qt_scheduler.h"
 #include "platform/x11/x11_window_system.h"
 
 int main(int argc, char** argv) {
@@ -30,10 +31,11 @@ int main(int argc, char** argv) {
     zorvek::OwnWindowsFirst windows(x11);
     zorvek::GioShell shell;
     zorvek::SystemClock clock;
+    zorvek::QtScheduler scheduler(&app);
     const std::filesystem::path executable =
         QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString();
 
-    zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock}, executable,
+    zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock, &scheduler}, executable,
                                QSystemTrayIcon::isSystemTrayAvailable());
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
                      [&](QSessionManager& manager) {

@@ -36,16 +36,16 @@ void kill_lstDblClick(ListBox& kill_lst, NameDialog& get_name_dlg, Prompts& prom
 
 void kill_process_popClick(const ListBox& kill_lst, WindowSystem& windows) {
   // One round: two entries naming the same program close two of its windows.
-  CloseRound round;
-  // An entry longer than a title can be matches nothing, so it is handed over whole.
-  for (const std::string& entry : selected_entries(kill_lst)) close_by_title(windows, entry, round);
+  CloseRound round(windows);
+  // An entry longer than a title can be matches nothing, so it is handed over whole. Nothing
+  // follows the requests, so there is nothing to wait for.
+  for (const std::string& entry : selected_entries(kill_lst)) round.close_by_title(entry);
 }
 
 void kill_kidou_actExecute(const ListBox& handle_lst, WindowSystem& windows) {
   const int i = first_selected(handle_lst);
   if (i < 0 || handle_lst.line(i).empty()) return;
-  CloseRound round;
-  close_by_title(windows, handle_lst.line(i), round);
+  CloseRound(windows).close_by_title(handle_lst.line(i));
 }
 
 }  // namespace zorvek

@@ -6,29 +6,20 @@ namespace zorvek {
 
 namespace {
 
-// The listed windows, standing still: a close request is only noted.
+// The listed windows, standing still: a close request is taken and goes nowhere.
 class HeldBack : public WindowSystem {
  public:
   explicit HeldBack(const std::vector<TopLevelWindow>& windows) : windows_(windows) {}
 
   std::vector<TopLevelWindow> top_level_windows() override { return windows_; }
-  void request_close(WindowId id) override { asked_ = id; }
-
-  // The title of the window asked to close since the last call, if one was.
-  std::optional<std::string> take_asked() {
-    std::optional<std::string> title;
-    if (asked_) {
-      for (const TopLevelWindow& w : windows_) {
-        if (w.id == *asked_) title = w.title;
-      }
-    }
-    asked_.reset();
-    return title;
+  bool request_close(WindowId) override { return true; }
+  std::vector<WindowId> gone_windows(const std::vector<WindowId>&,
+                                     std::chrono::milliseconds) override {
+    return {};
   }
 
  private:
   const std::vector<TopLevelWindow>& windows_;
-  std::optional<WindowId> asked_;
 };
 
 }  // namespace
@@ -36,14 +27,18 @@ class HeldBack : public WindowSystem {
 std::vector<std::optional<std::string>> kill_targets(const ListBox& kill_lst,
                                                      const std::vector<TopLevelWindow>& windows) {
   HeldBack held(windows);
-  CloseRound round;
+  CloseRound round(held);
   std::vector<std::optional<std::string>> targets;
   targets.reserve(static_cast<std::size_t>(kill_lst.count()));
   for (int i = 0; i < kill_lst.count(); ++i) {
     const std::string entry = kill_lst.line(i);
     // The switch passes over empty lines.
-    if (!entry.empty()) close_by_title(held, entry, round);
-    targets.push_back(held.take_asked());
+    const KillReport report = entry.empty() ? KillReport{} : round.close_by_title(entry);
+    if (report.outcome == CloseOutcome::no_match) {
+      targets.emplace_back();
+    } else {
+      targets.emplace_back(report.title);
+    }
   }
   return targets;
 }

@@ -2,6 +2,7 @@
 // marks. Worked out by the switch's own close step, with the close requests held back.
 #pragma once
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -24,7 +25,11 @@ class ListedWindows : public WindowSystem {
   explicit ListedWindows(WindowSystem& desktop) : desktop_(desktop) {}
 
   std::vector<TopLevelWindow> top_level_windows() override;
-  void request_close(WindowId id) override { desktop_.request_close(id); }
+  bool request_close(WindowId id) override { return desktop_.request_close(id); }
+  std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
+                                     std::chrono::milliseconds timeout) override {
+    return desktop_.gone_windows(ids, timeout);
+  }
 
   const std::vector<TopLevelWindow>& last_listing() const { return last_; }
   void on_listed(std::function<void()> listed) { listed_ = std::move(listed); }

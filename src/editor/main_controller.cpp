@@ -1,6 +1,7 @@
 #include "editor/main_controller.h"
 
 #include <string>
+#include <utility>
 
 #include "dialogs/help.h"
 #include "editor/command.h"
@@ -13,6 +14,7 @@
 #include "store/kankyou_name.h"
 #include "store/window_settings.h"
 #include "switch/environment_switch.h"
+#include "switch/switch_steps.h"
 
 namespace zorvek {
 
@@ -94,6 +96,17 @@ bool MainController::end_of_session() {
 }
 
 void MainController::form_destroy() {
+  // A switch that was waiting for its windows when the program was told to end is finished, so
+  // that its launches and its log are not lost halfway; switches queued after it are dropped.
+  // An end from outside finishes nothing: it ends now.
+  for (QueuedSwitch& dropped : std::exchange(queued_, {})) {
+    if (dropped.done) dropped.done(SwitchResult{});
+  }
+  if (run_ && !ended_) {
+    while (!run_->wait(kCloseWait)) {
+    }
+    finish_switch();
+  }
   if (!ended_) command([&] { write_settei(joutai_ini_, view_.properties); });
   remove_kankyou_items(view_.tray_pop);
 }
@@ -124,15 +137,80 @@ void MainController::kankyou_cmb_typed() {
   command([&] { edited_.load_kankyou(); });
 }
 
-void MainController::switch_kankyou(int tag) {
-  if (switching_) return;
-  switching_ = true;
+namespace {
+
+// How often the event loop looks at the windows a switch waits for.
+constexpr std::chrono::milliseconds kPollInterval{10};
+
+}  // namespace
+
+void MainController::switch_kankyou(int tag, SwitchDone done) {
+  queued_.push_back({tag, std::move(done)});
+  start_switches();
+}
+
+void MainController::start_switches() {
+  while (!switching_ && !queued_.empty()) {
+    QueuedSwitch next = std::move(queued_.front());
+    queued_.pop_front();
+    switching_ = true;
+    command([&] {
+      if (!load_for_switch(next.tag, view_.kankyou_cmb, edited_)) return;
+      const SwitchServices services{view_.flg_log_mnu, desktop_.windows, desktop_.shell,
+                                    view_.prompts, desktop_.clock};
+      auto run = std::make_unique<SwitchRun>(
+          services, switch_target(edited_.kankyou_name(), view_.kill_lst, view_.active_lst));
+      run->send_close_requests();
+      run_ = std::move(run);
+    });
+    if (!run_) {
+      switching_ = false;
+      if (next.done) next.done(SwitchResult{});
+      continue;
+    }
+    run_done_ = std::move(next.done);
+    if (desktop_.scheduler != nullptr) {
+      desktop_.scheduler->later(std::chrono::milliseconds(0), [this] { poll_switch(); });
+      return;
+    }
+    while (!run_->wait(kCloseWait)) {
+    }
+    finish_switch();
+  }
+}
+
+void MainController::poll_switch() {
+  if (!run_) return;  // finished meanwhile, as the program ended
+  if (!run_->wait(std::chrono::milliseconds(0))) {
+    desktop_.scheduler->later(kPollInterval, [this] { poll_switch(); });
+    return;
+  }
+  finish_switch();
+  start_switches();
+}
+
+void MainController::finish_switch() {
+  SwitchResult result;
   command([&] {
-    const SwitchParts parts{view_.kill_lst, view_.active_lst, view_.flg_log_mnu, desktop_.windows,
-                            desktop_.shell, view_.prompts,    desktop_.clock};
-    zorvek::switch_kankyou(tag, view_.kankyou_cmb, edited_, parts);
+    result.report = run_->launch_all();
+    result.ran = true;
   });
+  run_.reset();
+  SwitchDone done = std::move(run_done_);
+  run_done_ = nullptr;
+  if (result.ran) {
+    command([&] {
+      const std::string& name = result.report.environment;
+      view_.tray_pop.mark_environment(name);
+      view_.app.set_tray_tip("Zorvek - " + name);
+      if (!result.report.went_as_asked()) {
+        const ReportSummary summary = report_summary(result.report);
+        view_.app.notify(summary.title, summary.text);
+      }
+    });
+  }
   switching_ = false;
+  if (done) done(result);
 }
 
 void MainController::make_kankyou_items() {

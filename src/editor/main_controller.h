@@ -4,8 +4,10 @@
 // error is shown and ends only that handler.
 #pragma once
 
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -19,6 +21,7 @@
 #include "platform/list_box.h"
 #include "platform/name_dialog.h"
 #include "platform/prompts.h"
+#include "platform/scheduler.h"
 #include "platform/selector.h"
 #include "platform/shell.h"
 #include "platform/tray_menu.h"
@@ -26,6 +29,8 @@
 #include "platform/window_system.h"
 #include "store/edited_environment.h"
 #include "store/ini_file.h"
+#include "switch/switch_report.h"
+#include "switch/switch_steps.h"
 
 namespace zorvek {
 
@@ -49,7 +54,18 @@ struct Desktop {
   WindowSystem& windows;
   Shell& shell;
   Clock& clock;
+  // Where a switch waits for the windows it asked to close, the event loop running meanwhile.
+  // Without one, a switch runs to its end before the call returns.
+  Scheduler* scheduler = nullptr;
 };
+
+// What became of a switch asked for: whether it ran (not when cancelled at the save question or
+// stopped by an error before closing anything), and what it did.
+struct SwitchResult {
+  bool ran = false;
+  SwitchReport report;
+};
+using SwitchDone = std::function<void(const SwitchResult&)>;
 
 class MainController {
  public:
@@ -71,7 +87,8 @@ class MainController {
   // The desktop session is ending: the save question and the window settings. Returns whether the
   // session may end: not when the user cancelled, so that unsaved changes are not lost with it.
   bool end_of_session();
-  // The program is ending: store the window settings and drop the tray's environment items.
+  // The program is ending: finish a switch still waiting for its windows (those queued are
+  // dropped), store the window settings and drop the tray's environment items.
   void form_destroy();
 
   // Ended from outside (a signal): as at the session's end, but without a question, which no one
@@ -90,9 +107,15 @@ class MainController {
   // the save question, then the selector's current entry is loaded again; the typed text stays.
   void kankyou_cmb_typed();
 
-  // A tray environment item: the one-stroke switch. A second switch cannot start while one waits
-  // on a message box.
-  void switch_kankyou(int tag);
+  // A tray environment item: the one-stroke switch to the selector's entry tag. The windows are
+  // asked to close, then the switch waits for them (at most kCloseWait, all together) with the
+  // event loop running, then launches. A switch asked for while another runs (waits on the
+  // windows or on a message box) is queued and runs when that one has finished. done, when given,
+  // is called once the switch has finished. A switch that did not go as asked ends with a
+  // notification; one that ran marks its environment in the tray menu and the tooltip.
+  void switch_kankyou(int tag, SwitchDone done = {});
+  // Whether a switch runs or waits in the queue.
+  bool switching() const { return switching_ || !queued_.empty(); }
   // Rebuilds the tray's environment items from the selector.
   void make_kankyou_items();
 
@@ -159,12 +182,24 @@ class MainController {
   void command(const std::function<void()>& body);
   EnvironmentParts environment_parts();
 
+  // The switches asked for, run one after the other.
+  void start_switches();
+  void poll_switch();
+  void finish_switch();
+
   MainView view_;
   Desktop desktop_;
   IniFile joutai_ini_;
   EditedEnvironment edited_;
   bool hide_done_flg_ = false;
   bool switching_ = false;
+  struct QueuedSwitch {
+    int tag;
+    SwitchDone done;
+  };
+  std::deque<QueuedSwitch> queued_;
+  std::unique_ptr<SwitchRun> run_;
+  SwitchDone run_done_;
   // Set once an end from outside has stored what it keeps.
   bool ended_ = false;
   // What note_end_state noted last; nothing before start-up is through.

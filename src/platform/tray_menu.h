@@ -16,6 +16,9 @@ class TrayMenu {
   // Appends an environment item named "kankyou_pop" + tag, captioned name (CP932), which
   // switches to the selector's entry tag when clicked.
   virtual void append_environment(const std::string& name, int tag) = 0;
+  // Marks the item captioned name (CP932), and every item appended later under that name, as the
+  // environment last switched to, with a check mark; every other item goes unmarked.
+  virtual void mark_environment(const std::string& name) = 0;
 };
 
 }  // namespace zorvek

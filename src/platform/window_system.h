@@ -2,6 +2,7 @@
 // on. On X11 these are the client windows of every program, mapped or not.
 #pragma once
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -21,8 +22,13 @@ class WindowSystem {
   // Every top-level window, top of the stacking order first. Empty when the desktop cannot be
   // reached.
   virtual std::vector<TopLevelWindow> top_level_windows() = 0;
-  // Asks the window to close, as its close box would. A window that is gone already is ignored.
-  virtual void request_close(WindowId id) = 0;
+  // Sends the close request and returns without waiting. False when the window cannot be asked
+  // politely (it is then left open) or is gone already.
+  virtual bool request_close(WindowId id) = 0;
+  // Of `ids`, those that are gone (destroyed, unmapped, withdrawn or closed since their request).
+  // Waits at most `timeout` for a change when none of them is gone yet; zero only looks.
+  virtual std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
+                                             std::chrono::milliseconds timeout) = 0;
 };
 
 }  // namespace zorvek

@@ -26,6 +26,12 @@ constexpr Setting kSettings[] = {
 
 }  // namespace
 
+static_assert(kSettings[0].property == WindowProperty::log_checked);
+
+bool logging_on(const IniFile& ini) {
+  return ini.read_bool(kSystemSection, kSettings[0].key, false);
+}
+
 WindowSettingsCopy::WindowSettingsCopy(const WindowProperties& window) {
   for (const Setting& s : kSettings) set_property(s.property, window.property(s.property));
 }

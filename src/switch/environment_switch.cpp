@@ -1,6 +1,25 @@
 #include "switch/environment_switch.h"
 
+#include "store/environment_store.h"
+#include "store/window_settings.h"
+#include "text/cp932.h"
+
 namespace zorvek {
+
+namespace {
+
+// The log switch of a run without a menu: cleared when the log cannot be opened, never stored.
+class LogSwitch : public CheckItem {
+ public:
+  explicit LogSwitch(bool on) : on_(on) {}
+  bool checked() const override { return on_; }
+  void set_checked(bool on) override { on_ = on; }
+
+ private:
+  bool on_;
+};
+
+}  // namespace
 
 void remove_kankyou_items(TrayMenu& tray_pop) {
   for (int n = tray_pop.count() - kFixedTrayItems; n > 0; --n) tray_pop.remove(kFixedTrayItems);
@@ -11,14 +30,37 @@ void make_kankyou_items(const Selector& kankyou_cmb, TrayMenu& tray_pop) {
   for (int i = 0; i < kankyou_cmb.count(); ++i) tray_pop.append_environment(kankyou_cmb.line(i), i);
 }
 
-void switch_kankyou(int tag, Selector& kankyou_cmb, EditedEnvironment& edited,
-                    const SwitchParts& parts) {
-  if (!edited.choose_kankyou(tag)) {
-    // Cancelled: nothing is closed or launched for lists the user did not ask for.
-    kankyou_cmb.set_current_index(edited.edited_index());
-    return;
+bool load_for_switch(int tag, Selector& kankyou_cmb, EditedEnvironment& edited) {
+  if (edited.choose_kankyou(tag)) return true;
+  kankyou_cmb.set_current_index(edited.edited_index());
+  return false;
+}
+
+std::optional<SwitchReport> switch_kankyou(int tag, Selector& kankyou_cmb,
+                                           EditedEnvironment& edited, const SwitchParts& parts) {
+  if (!load_for_switch(tag, kankyou_cmb, edited)) return std::nullopt;
+  return close_and_launch(parts, {}, edited.kankyou_name());
+}
+
+std::optional<SwitchReport> switch_in_process(const IniFile& ini, std::string_view name,
+                                              WindowSystem& windows, Shell& shell, Prompts& prompts,
+                                              Clock& clock,
+                                              const std::filesystem::path& log_folder) {
+  // The name as the file matches section names (single-byte letters in either case); the first
+  // section that answers is the one a load reads.
+  std::optional<std::string> stored;
+  const std::string wanted = cp932::fold_ascii_case(name);
+  for (const std::string& section : environment_names(ini)) {
+    if (cp932::fold_ascii_case(section) == wanted) {
+      stored = section;
+      break;
+    }
   }
-  close_and_launch(parts);
+  if (!stored) return std::nullopt;
+  EnvironmentLists lists = load_environment(ini, *stored);
+  LogSwitch log(logging_on(ini));
+  return run_switch({log, windows, shell, prompts, clock},
+                    {*stored, std::move(lists.kill), std::move(lists.exe)}, log_folder);
 }
 
 }  // namespace zorvek

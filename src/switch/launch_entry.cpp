@@ -5,10 +5,12 @@
 
 namespace zorvek {
 
-void launch_entry(Shell& shell, Prompts& prompts, const std::string& entry) {
-  if (shell.open(entry, working_directory(entry)) == OpenResult::not_found) {
+OpenResult launch_entry(Shell& shell, Prompts& prompts, const std::string& entry) {
+  const OpenResult result = shell.open(entry, working_directory(entry));
+  if (result == OpenResult::not_found) {
     prompts.show_message(jp("ファイルが見あたらないんだけど．．．\n") + entry);
   }
+  return result;
 }
 
 }  // namespace zorvek

@@ -1,64 +1,94 @@
 #include "switch/switch_steps.h"
 
-#include <optional>
-#include <string>
-
 #include "switch/launch_entry.h"
 
 namespace zorvek {
 
 namespace {
 
-// Calls act(entry) for each non-empty line of list, in order. The number of lines is taken once;
-// a list that shrinks meanwhile (while a message box is up) ends the walk early.
-template <typename Act>
-void for_each_entry(const ListBox& list, Act act) {
-  const int count = list.count();
-  for (int i = 0; i < count && i < list.count(); ++i) {
-    const std::string entry = list.line(i);
-    if (!entry.empty()) act(entry);
+std::vector<std::string> non_empty_lines(const ListBox& list) {
+  std::vector<std::string> lines;
+  for (int i = 0; i < list.count(); ++i) {
+    std::string line = list.line(i);
+    if (!line.empty()) lines.push_back(std::move(line));
   }
+  return lines;
 }
 
 // A log that cannot be written whole (a full disk) switches logging off, as one that cannot be
 // opened does; the switch goes on without it.
-void stop_logging(const SwitchParts& parts, ActivityLog*& log) {
-  parts.flg_log_mnu.set_checked(false);
+void stop_logging(CheckItem& flg_log_mnu, ActivityLog*& log, SwitchReport& report) {
+  flg_log_mnu.set_checked(false);
+  report.log_failed = true;
   log = nullptr;
 }
 
 }  // namespace
 
-void kill_all(const SwitchParts& parts, CloseRound& round, ActivityLog* log) {
-  ActivityLog* to = parts.flg_log_mnu.checked() ? log : nullptr;
-  for_each_entry(parts.kill_lst, [&](const std::string& entry) {
-    close_by_title(parts.windows, entry, round);
-    if (to != nullptr && !to->write_close(entry, parts.clock.local_now())) {
-      stop_logging(parts, to);
-    }
-  });
+SwitchTarget switch_target(std::string environment, const ListBox& kill_lst,
+                           const ListBox& active_lst) {
+  return {std::move(environment), non_empty_lines(kill_lst), non_empty_lines(active_lst)};
 }
 
-void launch_all(const SwitchParts& parts, ActivityLog* log) {
-  ActivityLog* to = parts.flg_log_mnu.checked() ? log : nullptr;
-  for_each_entry(parts.active_lst, [&](const std::string& entry) {
-    launch_entry(parts.shell, parts.prompts, entry);
-    if (to != nullptr && !to->write_launch(entry, parts.clock.local_now())) {
-      stop_logging(parts, to);
-    }
-  });
+SwitchRun::SwitchRun(const SwitchServices& services, SwitchTarget target,
+                     std::filesystem::path log_folder)
+    : services_(services),
+      log_folder_(std::move(log_folder)),
+      target_(std::move(target)),
+      round_(services.windows) {
+  report_.environment = target_.environment;
 }
 
-void close_and_launch(const SwitchParts& parts, const std::filesystem::path& log_folder) {
-  std::optional<ActivityLog> log;
-  if (parts.flg_log_mnu.checked()) {
-    log = ActivityLog::open(parts.clock.local_now(), log_folder);
-    if (!log) parts.flg_log_mnu.set_checked(false);
+void SwitchRun::send_close_requests(SteadyNow now) {
+  if (services_.flg_log_mnu.checked()) {
+    log_ = ActivityLog::open(services_.clock.local_now(), log_folder_);
+    if (!log_) {
+      services_.flg_log_mnu.set_checked(false);
+      report_.log_failed = true;
+    }
   }
-  ActivityLog* const open_log = log ? &*log : nullptr;
-  CloseRound round;
-  kill_all(parts, round, open_log);
-  launch_all(parts, open_log);
+  ActivityLog* to = log_ && services_.flg_log_mnu.checked() ? &*log_ : nullptr;
+  for (const std::string& entry : target_.kill) {
+    if (entry.empty()) continue;
+    report_.kills.push_back(round_.close_by_title(entry));
+    // The line is written whether a window was reached or not.
+    if (to != nullptr && !to->write_close(entry, services_.clock.local_now())) {
+      stop_logging(services_.flg_log_mnu, to, report_);
+    }
+  }
+  round_.start_wait(std::move(now));
+}
+
+SwitchReport SwitchRun::launch_all() {
+  round_.settle(report_.kills);
+  ActivityLog* to = log_ && services_.flg_log_mnu.checked() ? &*log_ : nullptr;
+  for (const std::string& entry : target_.launch) {
+    if (entry.empty()) continue;
+    const OpenResult result = launch_entry(services_.shell, services_.prompts, entry);
+    report_.launches.push_back({entry, result == OpenResult::ok          ? LaunchOutcome::opened
+                                       : result == OpenResult::not_found ? LaunchOutcome::missing
+                                                                         : LaunchOutcome::failed});
+    if (to != nullptr && !to->write_launch(entry, services_.clock.local_now())) {
+      stop_logging(services_.flg_log_mnu, to, report_);
+    }
+  }
+  log_.reset();
+  return report_;
+}
+
+SwitchReport run_switch(const SwitchServices& services, SwitchTarget target,
+                        const std::filesystem::path& log_folder) {
+  SwitchRun run(services, std::move(target), log_folder);
+  run.send_close_requests();
+  while (!run.wait(kCloseWait)) {
+  }
+  return run.launch_all();
+}
+
+SwitchReport close_and_launch(const SwitchParts& parts, const std::filesystem::path& log_folder,
+                              const std::string& environment) {
+  return run_switch({parts.flg_log_mnu, parts.windows, parts.shell, parts.prompts, parts.clock},
+                    switch_target(environment, parts.kill_lst, parts.active_lst), log_folder);
 }
 
 }  // namespace zorvek

@@ -3,6 +3,9 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/check_item.h"
 #include "platform/clock.h"
@@ -12,6 +15,7 @@
 #include "platform/window_system.h"
 #include "switch/activity_log.h"
 #include "switch/close_by_title.h"
+#include "switch/switch_report.h"
 
 namespace zorvek {
 
@@ -26,18 +30,65 @@ struct SwitchParts {
   Clock& clock;
 };
 
-// For each non-empty kill-list entry in order: asks the first matching window not asked yet to
-// close, then writes a close line to log when the log switch was on as the step began (log may be
-// null: nothing is written). A line the log cannot take switches logging off.
-void kill_all(const SwitchParts& parts, CloseRound& round, ActivityLog* log);
+// What a switch acts on outside the lists.
+struct SwitchServices {
+  CheckItem& flg_log_mnu;  // "ログを保存する"
+  WindowSystem& windows;
+  Shell& shell;
+  Prompts& prompts;
+  Clock& clock;
+};
 
-// For each non-empty launch-list entry in order: opens it (any file-not-found message is
-// dismissed before the call goes on), then writes a launch line as kill_all does.
-void launch_all(const SwitchParts& parts, ActivityLog* log);
+// The environment a switch goes to: its name (for the report) and its lists, as they stand.
+struct SwitchTarget {
+  std::string environment;
+  std::vector<std::string> kill;
+  std::vector<std::string> launch;
+};
 
-// Opens the day's log in log_folder (empty: the current directory) when the log switch is on,
-// runs kill_all and launch_all, and closes the log. A log that cannot be opened, or a line that
-// cannot be written whole, switches logging off, and the rest goes on without it.
-void close_and_launch(const SwitchParts& parts, const std::filesystem::path& log_folder = {});
+// The target made of the list boxes' lines.
+SwitchTarget switch_target(std::string environment, const ListBox& kill_lst,
+                           const ListBox& active_lst);
+
+// One switch in three steps, so that a program with an event loop can run it while waiting for
+// the windows between the first and the last. The lists are taken when the run is made: editing
+// them while it waits changes nothing of it.
+class SwitchRun {
+ public:
+  // log_folder: where the day's log lies (empty: the current directory).
+  SwitchRun(const SwitchServices& services, SwitchTarget target,
+            std::filesystem::path log_folder = {});
+
+  // Opens the day's log when the log switch is on (one that cannot be opened, or later a line that
+  // cannot be written whole, switches logging off, and the rest goes on without it); then, for each
+  // non-empty kill-list entry in order, asks the first matching window not asked yet to close and
+  // writes its close line when the log switch was on as the step began. Starts the bound of the
+  // wait.
+  void send_close_requests(SteadyNow now = std::chrono::steady_clock::now);
+  // Looks whether the asked windows have gone, waiting at most slice; true when nothing is left
+  // to wait for (all gone, or the bound is over).
+  bool wait(std::chrono::milliseconds slice) { return round_.wait(slice); }
+  // For each non-empty launch-list entry in order: opens it (any file-not-found message is
+  // dismissed before it goes on), then writes its launch line as the close step does. Closes the
+  // log. The report of the whole switch.
+  SwitchReport launch_all();
+
+ private:
+  SwitchServices services_;
+  std::filesystem::path log_folder_;
+  SwitchTarget target_;
+  std::optional<ActivityLog> log_;
+  CloseRound round_;
+  SwitchReport report_;
+};
+
+// A whole switch in this process, blocking: the close requests, the wait for the windows (at most
+// kCloseWait for all of them together), the launches.
+SwitchReport run_switch(const SwitchServices& services, SwitchTarget target,
+                        const std::filesystem::path& log_folder = {});
+// The same over the list boxes.
+SwitchReport close_and_launch(const SwitchParts& parts,
+                              const std::filesystem::path& log_folder = {},
+                              const std::string& environment = {});
 
 }  // namespace zorvek

@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QGroupBox>
 #include <QKeyEvent>
@@ -29,6 +30,7 @@
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_window_system.h"
 #include "platform/qt/kill_marks.h"
+#include "platform/qt/qt_scheduler.h"
 #include "platform/qt/title_drag.h"
 #include "store/environment_store.h"
 #include "support/temp_dir.h"
@@ -79,8 +81,9 @@ class MainWindowTest : public ::testing::Test {
     windows.add(2, "Editor - notes.txt");
   }
   // Offscreen there is no notification area: the window offers the tray menu itself.
-  std::unique_ptr<Tmain_frm> make() {
-    return std::make_unique<Tmain_frm>(Desktop{windows, shell, clock}, dir / "zorvek", false);
+  std::unique_ptr<Tmain_frm> make(Scheduler* scheduler = nullptr) {
+    return std::make_unique<Tmain_frm>(Desktop{windows, shell, clock, scheduler}, dir / "zorvek",
+                                       false);
   }
 
   testing::TempDir dir;
@@ -172,6 +175,43 @@ TEST_F(MainWindowTest, ATrayItemSwitchesEnvironments) {
   ASSERT_EQ(shell.calls().size(), 1u);
   EXPECT_EQ(shell.calls()[0].file, "/two.txt");
   EXPECT_EQ(frm->findChild<QComboBox*>("kankyou_cmb")->currentText(), "two");
+}
+
+TEST_F(MainWindowTest, ASwitchWaitsForTheWindowsWithTheEventLoopRunningAndMarksItsEnvironment) {
+  testing::write_file(dir / "joutai.INI",
+                      "[one]\r\nexe0=/one.txt\r\n"
+                      "[two]\r\nkill0=Stubborn\r\nkill1=Editor\r\n"
+                      "exe0=/two.txt\r\n");
+  windows.add(3, "Stubborn", /*closes=*/false);
+  QtScheduler scheduler(QCoreApplication::instance());
+  auto frm = make(&scheduler);
+  int ticks = 0;
+  QTimer timer;
+  QObject::connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+  timer.start(20);
+
+  frm->findChild<QAction*>("kankyou_pop1")->trigger();
+  EXPECT_EQ(windows.close_requests(), (std::vector<WindowId>{3, 2}));
+  EXPECT_TRUE(shell.calls().empty()) << "the launch waits for the windows";
+  QElapsedTimer took;
+  took.start();
+  while (frm->controller().switching() && took.elapsed() < 5000) {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
+  }
+  EXPECT_GE(took.elapsed(), 450);
+  EXPECT_GT(ticks, 10) << "the event loop ran while the switch waited";
+  ASSERT_EQ(shell.calls().size(), 1u);
+
+  // The environment switched to is checked, and stays so when the items are made again.
+  frm->controller().make_kankyou_items();
+  EXPECT_FALSE(frm->findChild<QAction*>("kankyou_pop0")->isChecked());
+  EXPECT_TRUE(frm->findChild<QAction*>("kankyou_pop1")->isChecked());
+  // Without a tray, what did not go as asked comes in a box that holds nothing up.
+  auto* report = frm->findChild<QMessageBox*>("switch_report");
+  ASSERT_NE(report, nullptr);
+  EXPECT_FALSE(report->isModal());
+  EXPECT_TRUE(report->informativeText().contains(QStringLiteral("Stubborn")));
+  EXPECT_FALSE(report->informativeText().contains(QStringLiteral("Editor")));
 }
 
 TEST_F(MainWindowTest, CancellingAChoiceInTheSelectorPutsItBackOnTheEditedEnvironment) {

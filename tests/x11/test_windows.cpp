@@ -278,16 +278,30 @@ void handle(Desktop& d, xcb_generic_event_t* ev) {
   }
 }
 
-// Processes events until done() holds; fails after a few seconds.
+// Processes events until done() holds; fails after a few seconds. The deadline is looked at even
+// when no event comes: a window the window manager never handles must end in a failure, not a
+// hang.
 void wait_until(Desktop& d, const std::function<bool()>& done) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   xcb_flush(d.c_);
+  pollfd fd{xcb_get_file_descriptor(d.c_), POLLIN, 0};
   while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) fail("the window manager did not respond");
-    xcb_generic_event_t* ev = xcb_wait_for_event(d.c_);
-    if (!ev) fail("display lost");
-    handle(d, ev);
-    std::free(ev);
+    while (xcb_generic_event_t* ev = xcb_poll_for_event(d.c_)) {
+      handle(d, ev);
+      std::free(ev);
+    }
+    if (xcb_connection_has_error(d.c_)) fail("display lost");
+    if (done()) break;
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      for (const Window& w : windows) {
+        std::fprintf(stderr, "window %u mapped %d wm_state %d on_root %d\n", w.id, w.mapped,
+                     w.has_wm_state, w.on_root);
+      }
+      fail("the window manager did not respond");
+    }
+    poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 100)));
   }
 }
 

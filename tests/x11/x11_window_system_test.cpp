@@ -201,50 +201,85 @@ TEST(X11WindowSystem, ClosesOneMatchingWindowPerEntryInOrder) {
   ASSERT_NE(twin_first, listed_before.end());
   const int first_twin = *twin_first == program.id(2) ? 2 : 3;
 
-  CloseRound round;  // one switch
-  auto close = [&](const std::string& utf8, std::size_t expected_count) {
-    close_by_title(windows, jp(utf8), round);
-    return program.closes(expected_count, expected_count ? 2000ms : 50ms);
-  };
-  EXPECT_EQ(close(titled("alpha"), 1), std::vector{0});
-  EXPECT_FALSE(listed(windows, program.id(0))) << "gone by the time the call returns";
-  EXPECT_EQ(close(titled("twin"), 1), std::vector{first_twin});
-  EXPECT_EQ(close(titled("twin"), 1), std::vector{5 - first_twin});
-  EXPECT_EQ(close(titled("hid"), 1), std::vector{4});
-  EXPECT_EQ(close(titled("withdrawn"), 1), std::vector{7});
-
+  // One switch: every request goes out, then one wait for all of them.
+  CloseRound round(windows);
+  std::vector<KillReport> kills;
+  for (const std::string& utf8 : {titled("alpha"), titled("twin"), titled("twin"), titled("hid"),
+                                  titled("withdrawn"), titled("stubborn"), titled("stubborn"),
+                                  titled("minimiser"), std::string("\\"), titled("Beta")}) {
+    kills.push_back(round.close_by_title(jp(utf8)));
+  }
   const auto start = Clock::now();
-  EXPECT_EQ(close(titled("stubborn"), 1), std::vector{5});
+  round.start_wait();
+  round.wait_all();
   const auto took = Clock::now() - start;
-  EXPECT_GE(took, X11WindowSystem::kCloseWait);
-  EXPECT_LT(took, X11WindowSystem::kCloseWait + 300ms);
+  round.settle(kills);
+
+  std::vector<int> asked = program.closes(7, 2000ms);
+  std::sort(asked.begin(), asked.end());
+  EXPECT_EQ(asked, (std::vector<int>{0, 2, 3, 4, 5, 7, 8})) << "each asked once";
+  EXPECT_EQ(kills[1].window, program.id(first_twin));
+  EXPECT_EQ(kills[2].window, program.id(5 - first_twin));
+  const std::vector<CloseOutcome> outcomes = {
+      CloseOutcome::closed,   CloseOutcome::closed,  CloseOutcome::closed,
+      CloseOutcome::closed,   CloseOutcome::closed,  CloseOutcome::still_open,
+      CloseOutcome::no_match, CloseOutcome::closed,  // minimised: dealt with all the same
+      CloseOutcome::no_match, CloseOutcome::no_match};
+  for (std::size_t i = 0; i < kills.size(); ++i) {
+    EXPECT_EQ(kills[i].outcome, outcomes[i]) << "entry " << i;
+  }
+  EXPECT_EQ(kills[0].title, jp(titled("alpha")));
+  // The window that ignores the request holds the switch for the bound, no longer.
+  EXPECT_GE(took, kCloseWait);
+  EXPECT_LT(took, kCloseWait + 300ms);
+  EXPECT_FALSE(listed(windows, program.id(0)));
   EXPECT_TRUE(listed(windows, program.id(5)));
-  EXPECT_EQ(close(titled("stubborn"), 0), std::vector<int>{}) << "asked once only";
-
-  // A program that only minimises its window has dealt with the request all the same.
-  const auto minimise_start = Clock::now();
-  EXPECT_EQ(close(titled("minimiser"), 1), std::vector{8});
-  EXPECT_LT(Clock::now() - minimise_start, X11WindowSystem::kCloseWait);
   EXPECT_TRUE(listed(windows, program.id(8)));
-
-  EXPECT_EQ(close("\\", 0), std::vector<int>{});
-  EXPECT_EQ(close(titled("Beta"), 0), std::vector<int>{});
   EXPECT_EQ(program.closes(0, 200ms), std::vector<int>{});
   EXPECT_TRUE(listed(windows, program.id(1)));
   EXPECT_TRUE(listed(windows, program.id(6)));
 }
 
-TEST(X11WindowSystem, WindowWithoutDeleteProtocolIsClosedByTheWindowManager) {
-  WindowProgram program({"-w", "nodelete", titled("no delete")});
+TEST(X11WindowSystem, ManyWindowsThatIgnoreTheRequestCostOneBound) {
+  WindowProgram program({"-w", "ignore", titled("mule 0"), "-w", "ignore", titled("mule 1"), "-w",
+                         "ignore", titled("mule 2"), "-w", "ignore", titled("mule 3"), "-w", "-",
+                         titled("willing")});
   X11WindowSystem windows;
-  CloseRound round;
-
+  const std::vector<WindowId> ids = program.ids();
+  for (const WindowId id : ids) EXPECT_TRUE(windows.request_close(id));
   const auto start = Clock::now();
-  close_by_title(windows, jp(titled("no delete")), round);
-  EXPECT_LT(Clock::now() - start, X11WindowSystem::kCloseWait) << "its end went unnoticed";
+  EXPECT_EQ(windows.gone_windows(ids, 2000ms), std::vector<WindowId>{ids[4]});
+  EXPECT_LT(Clock::now() - start, 1000ms) << "a wait ends with the first window gone";
 
-  EXPECT_FALSE(listed(windows, program.id(0)));
-  EXPECT_TRUE(program.ended(2000ms)) << "the window manager kills the program";
+  // Looking only never waits.
+  const std::vector<WindowId> mules(ids.begin(), ids.begin() + 4);
+  const auto look = Clock::now();
+  EXPECT_TRUE(windows.gone_windows(mules, 0ms).empty());
+  EXPECT_LT(Clock::now() - look, 50ms);
+
+  const auto wait = Clock::now();
+  EXPECT_TRUE(windows.gone_windows(mules, 300ms).empty());
+  const auto waited = Clock::now() - wait;
+  EXPECT_GE(waited, 300ms);
+  EXPECT_LT(waited, 600ms);
+  EXPECT_EQ(program.closes(5, 2000ms).size(), 5u);
+}
+
+TEST(X11WindowSystem, AWindowWithoutTheDeleteProtocolIsLeftOpenAndItsProgramLives) {
+  // The window manager's close would kill the whole program, its other window too.
+  WindowProgram program({"-w", "nodelete", titled("no delete"), "-w", "-", titled("sibling")});
+  X11WindowSystem windows;
+  CloseRound round(windows);
+
+  const KillReport report = round.close_by_title(jp(titled("no delete")));
+  EXPECT_EQ(report.outcome, CloseOutcome::not_asked);
+  EXPECT_EQ(report.window, program.id(0));
+  EXPECT_FALSE(windows.request_close(program.id(0)));
+
+  EXPECT_FALSE(program.ended(1000ms)) << "the program was killed";
+  EXPECT_TRUE(listed(windows, program.id(0)));
+  EXPECT_TRUE(listed(windows, program.id(1)));
+  EXPECT_TRUE(windows.gone_windows({program.id(0)}, 0ms).empty());
   EXPECT_EQ(program.closes(0, 0ms), std::vector<int>{});
 }
 
@@ -264,7 +299,8 @@ TEST(X11WindowSystem, WindowsThatVanishAreSkipped) {
       });
     }
     EXPECT_FALSE(any);
-    windows.request_close(ids.front());  // gone: nothing happens
+    EXPECT_FALSE(windows.request_close(ids.front()));  // gone: nothing happens
+    EXPECT_EQ(windows.gone_windows({ids.front()}, 0ms), std::vector<WindowId>{ids.front()});
   }
   EXPECT_FALSE(windows.top_level_windows().empty());
 }
@@ -272,7 +308,7 @@ TEST(X11WindowSystem, WindowsThatVanishAreSkipped) {
 TEST(X11WindowSystem, WithoutADisplayThereAreNoWindows) {
   X11WindowSystem windows(":65000");
   EXPECT_TRUE(windows.top_level_windows().empty());
-  windows.request_close(0x400001);
+  EXPECT_FALSE(windows.request_close(0x400001));
   EXPECT_TRUE(windows.top_level_windows().empty());
 }
 

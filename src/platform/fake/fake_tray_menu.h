@@ -30,12 +30,17 @@ class FakeTrayMenu : public TrayMenu {
     items_.push_back({"kankyou_pop" + std::to_string(tag), name, tag});
   }
 
+  void mark_environment(const std::string& name) override { marked_ = name; }
+  // The name of the environment items marked.
+  const std::string& marked() const { return marked_; }
+
   // The environment items.
   std::vector<Item> environments() const { return {items_.begin() + 5, items_.end()}; }
   const std::vector<Item>& items() const { return items_; }
 
  private:
   std::vector<Item> items_;
+  std::string marked_;
 };
 
 }  // namespace zorvek

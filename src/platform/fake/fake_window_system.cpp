@@ -4,8 +4,12 @@
 
 namespace zorvek {
 
-void FakeWindowSystem::add(WindowId id, std::string title, bool closes) {
-  windows_.push_back({{id, std::move(title)}, closes});
+void FakeWindowSystem::add(WindowId id, std::string title, bool closes, bool askable) {
+  windows_.push_back({{id, std::move(title)}, closes, askable});
+}
+
+void FakeWindowSystem::remove(WindowId id) {
+  std::erase_if(windows_, [id](const Window& w) { return w.window.id == id; });
 }
 
 std::vector<TopLevelWindow> FakeWindowSystem::top_level_windows() {
@@ -15,9 +19,26 @@ std::vector<TopLevelWindow> FakeWindowSystem::top_level_windows() {
   return out;
 }
 
-void FakeWindowSystem::request_close(WindowId id) {
+bool FakeWindowSystem::request_close(WindowId id) {
+  const auto it = std::find_if(windows_.begin(), windows_.end(),
+                               [id](const Window& w) { return w.window.id == id; });
+  if (it == windows_.end() || !it->askable) return false;
   close_requests_.push_back(id);
-  std::erase_if(windows_, [id](const Window& w) { return w.window.id == id && w.closes; });
+  if (it->closes) windows_.erase(it);
+  return true;
+}
+
+std::vector<WindowId> FakeWindowSystem::gone_windows(const std::vector<WindowId>& ids,
+                                                     std::chrono::milliseconds timeout) {
+  std::vector<WindowId> gone;
+  for (const WindowId id : ids) {
+    if (!open(id)) gone.push_back(id);
+  }
+  if (gone.empty() && timeout.count() > 0) {
+    waited_ += timeout;
+    ++waits_;
+  }
+  return gone;
 }
 
 bool FakeWindowSystem::open(WindowId id) const {

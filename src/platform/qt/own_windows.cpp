@@ -5,18 +5,48 @@
 
 namespace zorvek {
 
+namespace {
+
+QWidget* own_window(WindowId id) {
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->internalWinId() != 0 && static_cast<WindowId>(widget->internalWinId()) == id) {
+      return widget;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
 std::vector<TopLevelWindow> OwnWindowsFirst::top_level_windows() {
   return desktop_.top_level_windows();
 }
 
-void OwnWindowsFirst::request_close(WindowId id) {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->internalWinId() != 0 && static_cast<WindowId>(widget->internalWinId()) == id) {
-      widget->close();
-      return;
+bool OwnWindowsFirst::request_close(WindowId id) {
+  if (QWidget* widget = own_window(id)) {
+    widget->close();
+    return true;
+  }
+  return desktop_.request_close(id);
+}
+
+std::vector<WindowId> OwnWindowsFirst::gone_windows(const std::vector<WindowId>& ids,
+                                                    std::chrono::milliseconds timeout) {
+  std::vector<WindowId> gone;
+  std::vector<WindowId> others;
+  for (const WindowId id : ids) {
+    // A window once ours and destroyed since has no widget: the desktop knows it is gone.
+    if (QWidget* widget = own_window(id)) {
+      if (!widget->isVisible()) gone.push_back(id);
+    } else {
+      others.push_back(id);
     }
   }
-  desktop_.request_close(id);
+  if (others.empty()) return gone;
+  std::vector<WindowId> more =
+      desktop_.gone_windows(others, gone.empty() ? timeout : std::chrono::milliseconds(0));
+  gone.insert(gone.end(), more.begin(), more.end());
+  return gone;
 }
 
 }  // namespace zorvek

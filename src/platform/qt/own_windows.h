@@ -12,7 +12,12 @@ class OwnWindowsFirst : public WindowSystem {
   explicit OwnWindowsFirst(WindowSystem& desktop) : desktop_(desktop) {}
 
   std::vector<TopLevelWindow> top_level_windows() override;
-  void request_close(WindowId id) override;
+  // An own window is closed before this returns (the main window goes to the tray instead).
+  bool request_close(WindowId id) override;
+  // An own window is gone once it is hidden or destroyed: that is known at once, so a call
+  // about own windows only never waits (a wait would hold the very event loop they need).
+  std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
+                                     std::chrono::milliseconds timeout) override;
 
  private:
   WindowSystem& desktop_;

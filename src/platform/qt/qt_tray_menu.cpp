@@ -57,7 +57,22 @@ void QtTrayMenu::append_environment(const std::string& name, int tag) {
   item->setData(tag);
   item->setProperty(kFullName, full);
   QObject::connect(item, &QAction::triggered, menu_, [this, tag] { on_environment_(tag); });
+  mark(item, name == marked_);
   menu_->addAction(item);
+}
+
+void QtTrayMenu::mark(QAction* item, bool marked) {
+  item->setCheckable(marked);
+  item->setChecked(marked);
+}
+
+void QtTrayMenu::mark_environment(const std::string& name) {
+  marked_ = name;
+  const QString full = to_qstring(name);
+  for (QAction* item : menu_->actions()) {
+    const QVariant item_name = item->property(kFullName);
+    if (item_name.isValid()) mark(item, item_name.toString() == full);
+  }
 }
 
 void QtTrayMenu::fit() {

@@ -18,12 +18,16 @@ class QtTrayMenu : public TrayMenu {
   int count() const override;
   void remove(int position) override;
   void append_environment(const std::string& name, int tag) override;
+  void mark_environment(const std::string& name) override;
 
  private:
   // Fits the menu to the screen it is about to show on (measuring text needs the fonts, which a
   // start into the tray does without: done when the menu is first opened).
   void fit();
 
+  // Only the marked item is checkable, so that the others show no empty box.
+  static void mark(QAction* item, bool marked);
+  std::string marked_;
   QMenu* menu_;
   std::function<void(int)> on_environment_;
   bool scrolls_ = false;

@@ -152,41 +152,30 @@ struct X11WindowSystem::Connection {
     return std::string(cp932::cut(text, kMaxTitleBytes));
   }
 
-  // Drops events and errors of earlier requests that are already waiting.
-  void drain_events() {
-    while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) std::free(ev);
-  }
-
   // What request_close watches on the window it asks: its end or its hiding (StructureNotify),
   // and a change of its WM_STATE (PropertyChange): a program may only minimise its window, and
   // window managers that keep minimised windows mapped show nothing else.
   static constexpr uint32_t kWatch =
       XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
 
-  // Waits until the window is destroyed, unmapped or changes its WM_STATE, or until the
-  // deadline. kWatch must have been selected on it before it was asked to close.
-  void wait_gone(xcb_window_t w, std::chrono::steady_clock::time_point deadline) {
-    for (;;) {
-      while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
-        const uint8_t type = ev->response_type & 0x7F;
-        bool gone = false;
-        if (type == XCB_DESTROY_NOTIFY) {
-          gone = reinterpret_cast<xcb_destroy_notify_event_t*>(ev)->window == w;
-        } else if (type == XCB_UNMAP_NOTIFY) {
-          gone = reinterpret_cast<xcb_unmap_notify_event_t*>(ev)->window == w;
-        } else if (type == XCB_PROPERTY_NOTIFY) {
-          const auto* e = reinterpret_cast<xcb_property_notify_event_t*>(ev);
-          gone = e->window == w && e->atom == wm_state;
-        }
-        std::free(ev);
-        if (gone) return;
+  // The windows asked to close, and whether each has gone since.
+  std::unordered_map<xcb_window_t, bool> watched;
+
+  // Takes the events that have arrived, marking the watched windows they show gone.
+  void take_events() {
+    while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
+      const uint8_t type = ev->response_type & 0x7F;
+      xcb_window_t w = XCB_NONE;
+      if (type == XCB_DESTROY_NOTIFY) {
+        w = reinterpret_cast<xcb_destroy_notify_event_t*>(ev)->window;
+      } else if (type == XCB_UNMAP_NOTIFY) {
+        w = reinterpret_cast<xcb_unmap_notify_event_t*>(ev)->window;
+      } else if (type == XCB_PROPERTY_NOTIFY) {
+        const auto* e = reinterpret_cast<xcb_property_notify_event_t*>(ev);
+        if (e->atom == wm_state) w = e->window;
       }
-      if (xcb_connection_has_error(c)) return;
-      const auto left =
-          std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return;
-      pollfd fd{xcb_get_file_descriptor(c), POLLIN, 0};
-      poll(&fd, 1, static_cast<int>(left.count()));
+      std::free(ev);
+      if (const auto it = watched.find(w); it != watched.end()) it->second = true;
     }
   }
 };
@@ -395,22 +384,21 @@ std::vector<TopLevelWindow> X11WindowSystem::top_level_windows() {
   return windows;
 }
 
-void X11WindowSystem::request_close(WindowId id) {
+bool X11WindowSystem::request_close(WindowId id) {
   Connection* x = connection();
-  if (!x || id == 0 || id > UINT32_MAX) return;
+  if (!x || id == 0 || id > UINT32_MAX) return false;
   xcb_connection_t* c = x->c;
   const auto w = static_cast<xcb_window_t>(id);
 
-  // Watch the window before asking it, so that its going cannot slip by unseen.
-  x->drain_events();
+  // Watch the window before asking it, so that its going cannot slip by unseen. One round trip
+  // says whether it is there and whether it takes the request.
+  x->take_events();
   xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &Connection::kWatch);
   const auto protocols_cookie = xcb_icccm_get_wm_protocols(c, w, x->ewmh.WM_PROTOCOLS);
-  const auto state_cookie = xcb_get_property(c, 0, w, x->wm_state, x->wm_state, 0, 0);
   xcb_icccm_get_wm_protocols_reply_t protocols{};
   xcb_generic_error_t* error = nullptr;
   const bool has_protocols =
       xcb_icccm_get_wm_protocols_reply(c, protocols_cookie, &protocols, &error) != 0;
-  const auto state = property_reply(c, state_cookie);
   bool takes_delete = false;
   if (has_protocols) {
     for (uint32_t i = 0; i < protocols.atoms_len; ++i) {
@@ -418,35 +406,67 @@ void X11WindowSystem::request_close(WindowId id) {
     }
     xcb_icccm_get_wm_protocols_reply_wipe(&protocols);
   }
-  const bool gone = error != nullptr || !state;
+  const bool gone = error != nullptr;
   std::free(error);
-  if (gone) return;
-  const bool managed = state->type == x->wm_state;
-
-  if (takes_delete) {
-    xcb_client_message_event_t ev{};
-    ev.response_type = XCB_CLIENT_MESSAGE;
-    ev.format = 32;
-    ev.window = w;
-    ev.type = x->ewmh.WM_PROTOCOLS;
-    ev.data.data32[0] = x->wm_delete_window;
-    ev.data.data32[1] = XCB_CURRENT_TIME;
-    xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
-  } else {
-    // The window manager closes it as its close box would, killing the program if need be.
-    xcb_ewmh_request_close_window(&x->ewmh, x->screen, w, XCB_CURRENT_TIME,
-                                  XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER);
+  if (gone) return false;
+  if (!takes_delete) {
+    // Never the window manager's close (_NET_CLOSE_WINDOW): for a client that does not take
+    // WM_DELETE_WINDOW it kills the whole program, with its other windows and their unsaved work.
+    const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &none);
+    xcb_flush(c);
+    return false;
   }
-  // The round trip confirms the request has been delivered, and says whether the window is
-  // still there.
-  const auto still_there = attributes_reply(c, xcb_get_window_attributes(c, w));
-  // A window that does not take WM_DELETE_WINDOW and is not managed has no one to close it.
-  if (still_there && (takes_delete || managed)) {
-    x->wait_gone(w, std::chrono::steady_clock::now() + kCloseWait);
-  }
-  const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-  xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &none);
+  x->watched[w] = false;
+  xcb_client_message_event_t ev{};
+  ev.response_type = XCB_CLIENT_MESSAGE;
+  ev.format = 32;
+  ev.window = w;
+  ev.type = x->ewmh.WM_PROTOCOLS;
+  ev.data.data32[0] = x->wm_delete_window;
+  ev.data.data32[1] = XCB_CURRENT_TIME;
+  xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&ev));
   xcb_flush(c);
+  return true;
+}
+
+std::vector<WindowId> X11WindowSystem::gone_windows(const std::vector<WindowId>& ids,
+                                                    std::chrono::milliseconds timeout) {
+  Connection* x = connection();
+  if (!x) return ids;  // nothing can be seen of a desktop that is gone
+  const auto deadline = std::chrono::steady_clock::now() + timeout;
+
+  // A window not watched (never asked, or not askable) is gone only when it no longer exists:
+  // one round trip for all of them.
+  std::vector<WindowId> gone;
+  std::vector<std::pair<WindowId, xcb_get_window_attributes_cookie_t>> unwatched;
+  for (const WindowId id : ids) {
+    if (id == 0 || id > UINT32_MAX) {
+      gone.push_back(id);
+    } else if (!x->watched.contains(static_cast<xcb_window_t>(id))) {
+      unwatched.emplace_back(id, xcb_get_window_attributes(x->c, static_cast<xcb_window_t>(id)));
+    }
+  }
+  for (const auto& [id, cookie] : unwatched) {
+    if (!attributes_reply(x->c, cookie)) gone.push_back(id);
+  }
+
+  for (;;) {
+    x->take_events();
+    for (const WindowId id : ids) {
+      const auto it = x->watched.find(static_cast<xcb_window_t>(id));
+      if (it != x->watched.end() && it->second) gone.push_back(id);
+    }
+    if (!gone.empty() || xcb_connection_has_error(x->c)) break;
+    const auto left =
+        std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    if (left.count() <= 0) break;
+    pollfd fd{xcb_get_file_descriptor(x->c), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(left.count()));
+  }
+  // A window seen gone is forgotten: asked again, it is watched afresh.
+  for (const WindowId id : gone) x->watched.erase(static_cast<xcb_window_t>(id));
+  return gone;
 }
 
 }  // namespace zorvek

@@ -20,12 +20,6 @@ namespace zorvek {
 // top-level windows: no one can see them as a window of a program. The root is not listed.
 class X11WindowSystem : public WindowSystem {
  public:
-  // The longest request_close waits for the window to go after asking it. A program that takes
-  // the request destroys or hides its window within a few milliseconds; one that asks its user
-  // something first, or ignores the request, would otherwise hold the whole switch. Half a second
-  // lets a busy program answer and keeps a switch of many such entries bearable.
-  static constexpr std::chrono::milliseconds kCloseWait{500};
-
   // Connects on first use to display, or to $DISPLAY when it is empty.
   explicit X11WindowSystem(std::string display = {});
   ~X11WindowSystem() override;
@@ -35,9 +29,15 @@ class X11WindowSystem : public WindowSystem {
   // Titles are read from _NET_WM_NAME, else WM_NAME, and come as CP932 cut to kMaxTitleBytes.
   std::vector<TopLevelWindow> top_level_windows() override;
 
-  // Sends WM_DELETE_WINDOW when the window takes it, else asks the window manager to close it
-  // (_NET_CLOSE_WINDOW), then waits up to kCloseWait for the window to be destroyed or unmapped.
-  void request_close(WindowId id) override;
+  // Sends WM_DELETE_WINDOW when the window lists it in WM_PROTOCOLS, and watches the window from
+  // then on. A window that does not list it is left alone (false): the window manager's own close
+  // would kill its whole program.
+  bool request_close(WindowId id) override;
+  // A window asked is gone once it has been destroyed or unmapped, or its WM_STATE has changed
+  // (minimised), since its request; any other window once it no longer exists. A window reported
+  // gone is no longer watched.
+  std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
+                                     std::chrono::milliseconds timeout) override;
 
  private:
   struct Connection;

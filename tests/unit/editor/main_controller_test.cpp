@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <iterator>
 #include <map>
+#include <set>
+#include <thread>
 
 #include "platform/codec.h"
 #include "platform/fake/fake_check_item.h"
@@ -34,8 +36,22 @@ class TracingWindows : public WindowSystem {
     trace_.push_back("windows");
     return windows;
   }
-  void request_close(WindowId id) override { trace_.push_back("close " + std::to_string(id)); }
+  bool request_close(WindowId id) override {
+    trace_.push_back("close " + std::to_string(id));
+    return true;
+  }
+  // Every window asked goes at once, but those that ignore the request.
+  std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
+                                     std::chrono::milliseconds timeout) override {
+    std::vector<WindowId> gone;
+    for (const WindowId id : ids) {
+      if (!ignoring.contains(id)) gone.push_back(id);
+    }
+    if (gone.empty() && timeout.count() > 0) std::this_thread::sleep_for(timeout);
+    return gone;
+  }
   std::vector<TopLevelWindow> windows;
+  std::set<WindowId> ignoring;
 
  private:
   Trace& trace_;
@@ -92,6 +108,12 @@ class FakeApp : public AppControl {
   void hide_main_window() override { visible = false; }
   void restore_main_window() override { ++restored; }
   void quit() override { ++quits; }
+  void set_tray_tip(const std::string& text) override { tip = text; }
+  void notify(const std::string& title, const std::string& text) override {
+    notes.push_back(title + "|" + text);
+  }
+  std::string tip = "Zorvek";
+  std::vector<std::string> notes;
   int minimized = 0;
   int restored = 0;
   int quits = 0;
@@ -105,8 +127,8 @@ class MainControllerTest : public ::testing::Test {
   IniFile ini() const { return IniFile(ini_path()); }
 
   MainController& start() {
-    controller =
-        std::make_unique<MainController>(view(), Desktop{windows, shell, clock}, dir / "zorvek");
+    controller = std::make_unique<MainController>(view(), Desktop{windows, shell, clock, scheduler},
+                                                  dir / "zorvek");
     controller->form_create();
     return *controller;
   }
@@ -132,6 +154,7 @@ class MainControllerTest : public ::testing::Test {
   FakeApp app;
   FakeShell shell;
   FakeClock clock{2001, 5, 12, 9, 3, 7};
+  Scheduler* scheduler = nullptr;
   std::unique_ptr<MainController> controller;
 };
 
@@ -426,14 +449,115 @@ TEST_F(SwitchTest, YesSavesTheEditedEnvironmentFirst) {
   EXPECT_EQ(controller->edited().kankyou_name(), "b");
 }
 
-TEST_F(SwitchTest, ASecondSwitchCannotStartWhileOneWaitsOnAMessage) {
-  shell.on_open([this](const FakeShell::Call& call) {
+TEST_F(SwitchTest, ASwitchAskedForWhileOneRunsRunsAfterIt) {
+  std::vector<bool> ran;
+  shell.on_open([this, &ran](const FakeShell::Call& call) {
     trace.push_back("open " + call.file);
-    controller->switch_kankyou(0);  // clicked while the missing-file message is up
+    // Clicked while the missing-file message is up: not started inside the first one.
+    if (call.file == "/missing.txt") {
+      controller->switch_kankyou(0, [&](const SwitchResult& r) { ran.push_back(r.ran); });
+    }
   });
   controller->switch_kankyou(1);
-  EXPECT_EQ(controller->edited().kankyou_name(), "b");
-  EXPECT_EQ(std::count(trace.begin(), trace.end(), "windows"), 1);
+  const Trace expected = {"windows",     "close 2", "close 3", "open /missing.txt",
+                          "open /b.txt", "windows", "close 1", "open /a.txt"};
+  EXPECT_EQ(actions(), expected);
+  EXPECT_EQ(ran, std::vector<bool>{true});
+  EXPECT_EQ(controller->edited().kankyou_name(), "a");
+  EXPECT_FALSE(controller->switching());
+}
+
+TEST_F(SwitchTest, TheTrayMarksTheEnvironmentSwitchedToAndTellsWhatDidNotGoAsAsked) {
+  EXPECT_EQ(app.tip, "Zorvek");
+  SwitchResult result;
+  controller->switch_kankyou(0, [&](const SwitchResult& r) { result = r; });
+  EXPECT_TRUE(result.ran);
+  EXPECT_EQ(tray_pop.marked(), "a");
+  EXPECT_EQ(app.tip, "Zorvek - a");
+  EXPECT_TRUE(app.notes.empty()) << "a clean switch is silent";
+
+  controller->switch_kankyou(1);
+  EXPECT_EQ(tray_pop.marked(), "b");
+  EXPECT_EQ(app.tip, "Zorvek - b");
+  ASSERT_EQ(app.notes.size(), 1u) << "one notification for the whole switch";
+  EXPECT_NE(app.notes[0].find("/missing.txt"), std::string::npos);
+  EXPECT_EQ(app.notes[0].find("/b.txt"), std::string::npos) << "only what did not go as asked";
+
+  // Cancelled: nothing changes.
+  controller->edited().set_changed();
+  prompts.answer(Answer::cancel);
+  controller->switch_kankyou(0, [&](const SwitchResult& r) { result = r; });
+  EXPECT_FALSE(result.ran);
+  EXPECT_EQ(tray_pop.marked(), "b");
+  EXPECT_EQ(app.tip, "Zorvek - b");
+}
+
+// Runs the work handed to it only when the test says so, as an event loop would between events.
+class StepScheduler : public Scheduler {
+ public:
+  void later(std::chrono::milliseconds, std::function<void()> task) override {
+    tasks_.push_back(std::move(task));
+  }
+  // Runs the tasks due now; false when there were none.
+  bool step() {
+    if (tasks_.empty()) return false;
+    std::vector<std::function<void()>> due;
+    due.swap(tasks_);
+    for (auto& task : due) task();
+    return true;
+  }
+
+ private:
+  std::vector<std::function<void()>> tasks_;
+};
+
+TEST_F(SwitchTest, WithAnEventLoopTheSwitchWaitsForTheWindowsBetweenEvents) {
+  StepScheduler loop;
+  scheduler = &loop;
+  start();
+  trace.clear();
+  windows.ignoring = {2, 3};
+  SwitchResult result;
+  const auto begin = std::chrono::steady_clock::now();
+  controller->switch_kankyou(1, [&](const SwitchResult& r) { result = r; });
+
+  // Both requests are out, nothing launched, and the call has returned to the loop.
+  EXPECT_EQ(actions(), (Trace{"windows", "close 2", "close 3"}));
+  EXPECT_TRUE(controller->switching());
+  int turns = 0;
+  while (loop.step()) ++turns;
+  const auto took = std::chrono::steady_clock::now() - begin;
+
+  EXPECT_GT(turns, 2) << "the loop got the control back while the windows were awaited";
+  EXPECT_GE(took, kCloseWait);
+  EXPECT_LT(took, 2 * kCloseWait) << "two windows that ignore the request cost one bound";
+  EXPECT_EQ(actions(),
+            (Trace{"windows", "close 2", "close 3", "open /missing.txt", "open /b.txt"}));
+  ASSERT_TRUE(result.ran);
+  ASSERT_EQ(result.report.kills.size(), 2u);
+  EXPECT_EQ(result.report.kills[0].outcome, CloseOutcome::still_open);
+  EXPECT_EQ(result.report.kills[1].outcome, CloseOutcome::still_open);
+  EXPECT_FALSE(controller->switching());
+}
+
+TEST_F(SwitchTest, EndingTheProgramFinishesASwitchThatWaitsAndDropsThoseQueued) {
+  StepScheduler loop;
+  scheduler = &loop;
+  start();
+  trace.clear();
+  windows.ignoring = {2};
+  std::vector<bool> ran;
+  const auto record = [&](const SwitchResult& r) { ran.push_back(r.ran); };
+  controller->switch_kankyou(1, record);
+  controller->switch_kankyou(0, record);
+  EXPECT_TRUE(controller->switching());
+
+  controller->form_destroy();
+  EXPECT_EQ(actions(),
+            (Trace{"windows", "close 2", "close 3", "open /missing.txt", "open /b.txt"}));
+  // The one queued hears that it did not run.
+  EXPECT_EQ(ran, (std::vector<bool>{false, true}));
+  EXPECT_FALSE(controller->switching());
 }
 
 TEST_F(MainControllerTest, TheTrayHidesAndShowsTheMainWindow) {

@@ -16,6 +16,7 @@
 #include "platform/fake/fake_list_box.h"
 #include "platform/fake/fake_prompts.h"
 #include "platform/fake/fake_shell.h"
+#include "platform/fake/fake_window_system.h"
 #include "support/temp_dir.h"
 
 namespace zorvek {
@@ -27,14 +28,22 @@ using testing::TempDir;
 const std::string kClose = "\x8f\x49\x97\xb9[";   // 終了[
 const std::string kLaunch = "\x8b\x4e\x93\xae[";  // 起動[
 
-// Windows that stay open after being asked to close, as a slow program's would: only the asked
-// set keeps a second request away from them.
+// Windows that stay listed after being asked to close, as a slow program's would: only the asked
+// set keeps a second request away from them. They are gone by the time the switch looks.
 class SlowWindows : public WindowSystem {
  public:
   SlowWindows(std::vector<std::string>& journal, std::vector<TopLevelWindow> windows)
       : journal_(journal), windows_(std::move(windows)) {}
   std::vector<TopLevelWindow> top_level_windows() override { return windows_; }
-  void request_close(WindowId id) override { journal_.push_back("close " + std::to_string(id)); }
+  bool request_close(WindowId id) override {
+    journal_.push_back("close " + std::to_string(id));
+    return true;
+  }
+  std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
+                                     std::chrono::milliseconds) override {
+    journal_.push_back("wait");
+    return ids;
+  }
 
  private:
   std::vector<std::string>& journal_;
@@ -74,7 +83,8 @@ TEST_F(SwitchSteps, ClosesAllThenLaunchesAllLoggingEachNonEmptyEntry) {
   active_lst.set_lines({"", "/x/a b.txt"});
   close_and_launch(parts, dir.path());
 
-  EXPECT_EQ(journal, (std::vector<std::string>{"close 1", "close 2", "open /x/a b.txt"}));
+  // Every request goes out before the one wait for them, and the launches follow it.
+  EXPECT_EQ(journal, (std::vector<std::string>{"close 1", "close 2", "wait", "open /x/a b.txt"}));
   EXPECT_EQ(shell.calls(), (std::vector<FakeShell::Call>{{"/x/a b.txt", "/x"}}));
   // A line per entry acted on, matched or not, each with its own time.
   EXPECT_EQ(log_text(), kClose + "2001/05/12/ 09:03:08] Notepad\r\n" +      //
@@ -87,7 +97,7 @@ TEST_F(SwitchSteps, ClosesAllThenLaunchesAllLoggingEachNonEmptyEntry) {
 TEST_F(SwitchSteps, AnEntryListedTwiceClosesTheNextMatchingWindow) {
   kill_lst.set_lines({"Notepad", "Notepad", "Notepad"});
   close_and_launch(parts, dir.path());
-  EXPECT_EQ(journal, (std::vector<std::string>{"close 1", "close 3"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"close 1", "close 3", "wait"}));
   // Still a line for the third, which found no window left to ask.
   EXPECT_EQ(log_text(), kClose + "2001/05/12/ 09:03:08] Notepad\r\n" +      //
                             kClose + "2001/05/12/ 09:03:09] Notepad\r\n" +  //
@@ -113,7 +123,7 @@ TEST_F(SwitchSteps, WithLoggingOffNoFileIsMade) {
   kill_lst.set_lines({"Calc"});
   active_lst.set_lines({"/a.txt"});
   close_and_launch(parts, dir.path());
-  EXPECT_EQ(journal, (std::vector<std::string>{"close 2", "open /a.txt"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"close 2", "wait", "open /a.txt"}));
   EXPECT_TRUE(files().empty());
 }
 
@@ -123,7 +133,7 @@ TEST_F(SwitchSteps, ALogThatCannotBeOpenedSwitchesLoggingOffAndTheSwitchGoesOn) 
   active_lst.set_lines({"/a.txt"});
   close_and_launch(parts, dir.path());
   EXPECT_FALSE(flg_log_mnu.checked());
-  EXPECT_EQ(journal, (std::vector<std::string>{"close 2", "open /a.txt"}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"close 2", "wait", "open /a.txt"}));
   EXPECT_TRUE(prompts.shown().empty());
 }
 
@@ -133,7 +143,7 @@ TEST_F(SwitchSteps, ALogLinkedElsewhereSwitchesLoggingOffAndIsLeftAlone) {
   kill_lst.set_lines({"Calc"});
   close_and_launch(parts, dir.path());
   EXPECT_FALSE(flg_log_mnu.checked());
-  EXPECT_EQ(journal, std::vector<std::string>{"close 2"});
+  EXPECT_EQ(journal, (std::vector<std::string>{"close 2", "wait"}));
   EXPECT_EQ(read_file(dir / "elsewhere"), "x");
 }
 
@@ -146,7 +156,8 @@ TEST_F(SwitchSteps, ALogThatCannotBeWrittenWholeSwitchesLoggingOffAndTheSwitchGo
     const rlimit limit{50, 50};
     if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
     close_and_launch(parts, dir.path());
-    const bool went_on = journal == std::vector<std::string>{"close 1", "close 2", "open /a.txt"};
+    const bool went_on =
+        journal == std::vector<std::string>{"close 1", "close 2", "wait", "open /a.txt"};
     std::_Exit(went_on && !flg_log_mnu.checked() ? 0 : 3);
   };
   EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
@@ -187,13 +198,52 @@ TEST_F(SwitchSteps, TheLogLiesInTheCurrentDirectory) {
                             kLaunch + "2001/05/12/ 09:03:10] /a.txt\r\n");
 }
 
-TEST_F(SwitchSteps, AListEmptiedDuringTheWalkEndsIt) {
-  // The user may edit the list while a missing-file message is up.
+TEST_F(SwitchSteps, TheListsAreTakenWhenTheSwitchStarts) {
+  // The user may edit the lists while a missing-file message is up or the switch waits for
+  // windows: the switch goes on with what it started with.
   active_lst.set_lines({"/gone.txt", "/b.txt"});
   shell.set_result("/gone.txt", OpenResult::not_found);
   shell.on_open([this](const FakeShell::Call&) { active_lst.clear(); });
-  launch_all(parts, nullptr);
-  EXPECT_EQ(shell.calls().size(), 1u);
+  close_and_launch(parts, dir.path());
+  EXPECT_EQ(shell.calls().size(), 2u);
+}
+
+TEST_F(SwitchSteps, TheReportSaysWhatBecameOfEachEntry) {
+  FakeWindowSystem desktop;
+  desktop.add(1, "Notepad - a.txt");
+  desktop.add(2, "Mail", /*closes=*/false);
+  desktop.add(3, "Terminal", /*closes=*/true, /*askable=*/false);
+  kill_lst.set_lines({"Notepad", "", "Mail", "Terminal", "Calc"});
+  active_lst.set_lines({"/a.txt", "/gone.txt", "/locked.txt"});
+  shell.set_result("/gone.txt", OpenResult::not_found);
+  shell.set_result("/locked.txt", OpenResult::failed);
+  flg_log_mnu.set_checked(true);
+
+  SwitchRun run({flg_log_mnu, desktop, shell, prompts, clock},
+                switch_target("work", kill_lst, active_lst), dir.path());
+  run.send_close_requests([&] { return desktop.now(); });
+  while (!run.wait(std::chrono::milliseconds(100))) {
+  }
+  const SwitchReport report = run.launch_all();
+
+  EXPECT_EQ(desktop.waited(), kCloseWait);
+  EXPECT_EQ(report.environment, "work");
+  const std::vector<KillReport> kills = {{"Notepad", "Notepad - a.txt", 1, CloseOutcome::closed},
+                                         {"Mail", "Mail", 2, CloseOutcome::still_open},
+                                         {"Terminal", "Terminal", 3, CloseOutcome::not_asked},
+                                         {"Calc", "", 0, CloseOutcome::no_match}};
+  EXPECT_EQ(report.kills, kills);
+  const std::vector<LaunchReport> launches = {{"/a.txt", LaunchOutcome::opened},
+                                              {"/gone.txt", LaunchOutcome::missing},
+                                              {"/locked.txt", LaunchOutcome::failed}};
+  EXPECT_EQ(report.launches, launches);
+  EXPECT_FALSE(report.went_as_asked());
+  // A window that could not be asked still has its line, in its place.
+  EXPECT_EQ(log_text().substr(0, log_text().find(kLaunch)),
+            kClose + "2001/05/12/ 09:03:08] Notepad\r\n" +   //
+                kClose + "2001/05/12/ 09:03:09] Mail\r\n" +  //
+                kClose + "2001/05/12/ 09:03:10] Terminal\r\n" + kClose +
+                "2001/05/12/ 09:03:11] Calc\r\n");
 }
 
 }  // namespace

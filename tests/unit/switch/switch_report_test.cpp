@@ -1,0 +1,51 @@
+#include "switch/switch_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/codec.h"
+
+namespace zorvek {
+namespace {
+
+TEST(SwitchReport, OneLinePerEntryKillEntriesFirst) {
+  const SwitchReport report{jp("仕事"),
+                            {{jp("メモ帳"), jp("無題 - メモ帳"), 7, CloseOutcome::closed},
+                             {"Mail", "Mail - inbox", 8, CloseOutcome::still_open},
+                             {"Term", "Terminal", 9, CloseOutcome::not_asked},
+                             {"Calc", "", 0, CloseOutcome::no_match}},
+                            {{"/a.txt", LaunchOutcome::opened},
+                             {"/gone.txt", LaunchOutcome::missing},
+                             {"/x", LaunchOutcome::failed}}};
+  const std::vector<std::string> expected = {
+      jp("終了 メモ帳: 「無題 - メモ帳」を閉じました"),
+      jp("終了 Mail: 「Mail - inbox」は閉じませんでした（開いたままです）"),
+      jp("終了 Term: 「Terminal」は閉じる要求を受け付けないため、開いたままです"),
+      jp("終了 Calc: 一致するウィンドウがありません"),
+      jp("起動 /a.txt: 開きました"),
+      jp("起動 /gone.txt: ファイルが見あたりません"),
+      jp("起動 /x: 開けませんでした")};
+  EXPECT_EQ(report_lines(report), expected);
+
+  const ReportSummary summary = report_summary(report);
+  EXPECT_EQ(summary.title, jp("環境 「仕事」 への切り替え: 一部うまくいきませんでした"));
+  // Only what did not go as asked; a window that was not open is what the entry asked for.
+  EXPECT_EQ(summary.text,
+            expected[1] + "\n" + expected[2] + "\n" + expected[5] + "\n" + expected[6]);
+}
+
+TEST(SwitchReport, ACleanSwitchHasNothingToSay) {
+  const SwitchReport report{
+      "a",
+      {{"Mail", "Mail", 1, CloseOutcome::closed}, {"Calc", "", 0, CloseOutcome::no_match}},
+      {{"/a.txt", LaunchOutcome::opened}}};
+  EXPECT_TRUE(report.went_as_asked());
+  EXPECT_TRUE(report_summary(report).title.empty());
+  EXPECT_TRUE(report_summary(report).text.empty());
+  EXPECT_TRUE(report_lines(SwitchReport{}).empty());
+}
+
+}  // namespace
+}  // namespace zorvek
