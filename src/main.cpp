@@ -39,7 +39,10 @@ int main(int argc, char** argv) {
                                QSystemTrayIcon::isSystemTrayAvailable());
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
                      [&](QSessionManager& manager) {
-                       if (!main_frm.controller().end_of_session()) manager.cancel();
+                       // Without leave to interact, a question could hang the session's end.
+                       if (!main_frm.controller().end_of_session(manager.allowsInteraction())) {
+                         manager.cancel();
+                       }
                      });
     // Signals and the loss of the display end it without losing the unsaved edits.
     zorvek::OutsideEnd outside_end(main_frm.controller());
