@@ -1,8 +1,8 @@
 #include "switch/environment_switch.h"
 
 #include "store/environment_store.h"
+#include "store/kankyou_name.h"
 #include "store/window_settings.h"
-#include "text/cp932.h"
 
 namespace zorvek {
 
@@ -42,9 +42,8 @@ std::optional<SwitchReport> switch_in_process(const IniFile& ini, std::string_vi
   // The name as the file matches section names (single-byte letters in either case); the first
   // section that answers is the one a load reads.
   std::optional<std::string> stored;
-  const std::string wanted = cp932::fold_ascii_case(name);
   for (const std::string& section : environment_names(ini)) {
-    if (cp932::fold_ascii_case(section) == wanted) {
+    if (same_kankyou_name(section, name)) {
       stored = section;
       break;
     }
