@@ -576,49 +576,44 @@ TEST_F(SwitchTest, WithAnEventLoopTheSwitchWaitsForTheWindowsBetweenEvents) {
   EXPECT_FALSE(controller->switching());
 }
 
-TEST_F(SwitchTest, EndingTheProgramFinishesASwitchThatWaitsAndDropsThoseQueued) {
-  StepScheduler loop;
-  scheduler = &loop;
-  start();
-  trace.clear();
-  windows.ignoring = {2};
-  std::vector<bool> ran;
-  const auto record = [&](const SwitchResult& r) { ran.push_back(r.ran); };
-  controller->switch_kankyou(1, record);
-  controller->switch_kankyou(0, record);
-  EXPECT_TRUE(controller->switching());
+TEST_F(SwitchTest, EndingTheProgramWhileASwitchWaitsDropsThoseQueued) {
+  // Ended by the user, the switch is finished; ended from outside (a signal), it launches nothing,
+  // even though the loop turns a few times more before it stops.
+  for (const bool from_outside : {false, true}) {
+    SCOPED_TRACE(from_outside ? "from outside" : "by the user");
+    StepScheduler loop;
+    scheduler = &loop;
+    start();
+    trace.clear();
+    windows.ignoring = {2};
+    std::vector<bool> ran;
+    const auto record = [&](const SwitchResult& r) { ran.push_back(r.ran); };
+    controller->switch_kankyou(1, record);
+    controller->switch_kankyou(0, record);
+    EXPECT_TRUE(controller->switching());
 
-  controller->form_destroy();
-  EXPECT_EQ(actions(),
-            (Trace{"windows", "close 2", "close 3", "open /missing.txt", "open /b.txt"}));
-  // The one queued hears that it did not run.
-  EXPECT_EQ(ran, (std::vector<bool>{false, true}));
-  EXPECT_FALSE(controller->switching());
-}
+    if (from_outside) {
+      loop.step();
+      controller->end_from_outside();
+      while (loop.step()) {
+      }
+    }
+    controller->form_destroy();
 
-TEST_F(SwitchTest, AnEndFromOutsideLaunchesNothingMore) {
-  StepScheduler loop;
-  scheduler = &loop;
-  start();
-  trace.clear();
-  windows.ignoring = {2};
-  std::vector<bool> ran;
-  const auto record = [&](const SwitchResult& r) { ran.push_back(r.ran); };
-  controller->switch_kankyou(1, record);
-  controller->switch_kankyou(0, record);
-  loop.step();
-
-  // A signal while the switch waits for its windows; the loop turns a few times more before it
-  // stops, then the program ends.
-  controller->end_from_outside();
-  while (loop.step()) {
+    const Trace closes = {"windows", "close 2", "close 3"};
+    Trace launched = closes;
+    launched.insert(launched.end(), {"open /missing.txt", "open /b.txt"});
+    EXPECT_EQ(actions(), from_outside ? closes : launched);
+    // The one queued hears that it did not run; from outside, the one waiting has ended first,
+    // at the loop's next turn.
+    EXPECT_EQ(ran,
+              from_outside ? (std::vector<bool>{true, false}) : (std::vector<bool>{false, true}));
+    EXPECT_FALSE(controller->switching());
+    EXPECT_EQ(app.tip, from_outside ? "Zorvek" : "Zorvek - b");
+    EXPECT_EQ(app.notes.size(), from_outside ? 0u : 1u);
+    app = FakeApp();
+    prompts.forget();
   }
-  controller->form_destroy();
-
-  EXPECT_EQ(actions(), (Trace{"windows", "close 2", "close 3"}));
-  EXPECT_EQ(ran.size(), 2u) << "each switch hears of its end";
-  EXPECT_EQ(app.notes, std::vector<std::string>{});
-  EXPECT_EQ(app.tip, "Zorvek");
 }
 
 TEST_F(SwitchTest, AnEndFromOutsideDuringTheLaunchesOpensNoFurtherEntry) {
