@@ -8,6 +8,7 @@
 #include "editor/kill_list.h"
 #include "editor/launch_list.h"
 #include "editor/open_window_list.h"
+#include "editor/typed_entry.h"
 #include "editor/window_search.h"
 #include "store/environment_store.h"
 #include "store/kankyou_name.h"
@@ -297,6 +298,25 @@ void MainController::kill_process() {
 
 void MainController::kill_kidou() {
   command([&] { kill_kidou_actExecute(view_.handle_lst, desktop_.windows); });
+}
+
+void MainController::add_titles_by_key() {
+  command([&] { add_titles_selecting(view_.handle_lst, view_.kill_lst, edited_); });
+}
+
+void MainController::input_kill() {
+  command(
+      [&] { input_kill_actExecute(view_.kill_lst, view_.get_name_dlg, view_.prompts, edited_); });
+}
+
+void MainController::input_active() {
+  command([&] {
+    input_active_actExecute(view_.active_lst, view_.get_name_dlg, view_.prompts, edited_);
+  });
+}
+
+void MainController::add_active_files(const std::vector<std::string>& utf8_paths) {
+  command([&] { add_active_actExecute(utf8_paths, view_.active_lst, edited_, view_.prompts); });
 }
 
 void MainController::drop_files(const std::vector<std::string>& utf8_paths) {

@@ -153,6 +153,13 @@ class MainController {
   void kill_process();
   void kill_kidou();
 
+  // Adding without drag and drop: Enter on the open-window list, an entry typed for either list,
+  // files chosen for the launch list (UTF-8). What was added becomes the selection.
+  void add_titles_by_key();
+  void input_kill();
+  void input_active();
+  void add_active_files(const std::vector<std::string>& utf8_paths);
+
   // Files dropped anywhere on the main window, as the system names them (UTF-8), in the order
   // given.
   void drop_files(const std::vector<std::string>& utf8_paths);
