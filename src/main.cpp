@@ -69,7 +69,10 @@ int main(int argc, char** argv) {
     }
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
                      [&](QSessionManager& manager) {
-                       if (!controller.end_of_session()) manager.cancel();
+                       // Without leave to interact, a question could hang the session's end.
+                       if (!controller.end_of_session(manager.allowsInteraction())) {
+                         manager.cancel();
+                       }
                      });
     // Signals and the loss of the display end it without losing the unsaved edits.
     zorvek::OutsideEnd outside_end(controller);

@@ -9,13 +9,6 @@ namespace zorvek {
 
 namespace {
 
-std::vector<std::string> lines_of(const ListBox& list) {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(list.count()));
-  for (int i = 0; i < list.count(); ++i) lines.push_back(list.line(i));
-  return lines;
-}
-
 void tell(const char* what, const std::exception& e) noexcept {
   std::fprintf(stderr, "zorvek: %s: %s\n", what, codec::to_utf8(e.what()).c_str());
 }

@@ -108,16 +108,16 @@ void save_kankyou_actExecute(const EnvironmentParts& parts) {
   parts.edited.save_kankyou();
 }
 
-void change_kankyouname_actExecute(const EnvironmentParts& parts) {
+bool change_kankyouname_actExecute(const EnvironmentParts& parts) {
   EditedEnvironment& edited = parts.edited;
   const std::string old_name = edited.kankyou_name();
   const bool was_stored = edited.stored_flg();
   const auto name = ask_kankyou_name(parts);
-  if (!name) return;
+  if (!name) return false;
   if (was_stored && same_kankyou_name(*name, old_name)) {
     // The same section: erasing the old one would erase what was just saved.
     edited.save_kankyou();
-    return;
+    return false;
   }
   save_under(parts, *name);
   // A never-stored environment's name is only a default that may belong to another environment.
@@ -131,14 +131,16 @@ void change_kankyouname_actExecute(const EnvironmentParts& parts) {
   edited.clear_changed();
   select_kankyou(parts.kankyou_cmb, *name);
   edited.load_kankyou();
+  return was_stored;
 }
 
-void delete_kankyouClick(const EnvironmentParts& parts) {
+bool delete_kankyouClick(const EnvironmentParts& parts) {
   EditedEnvironment& edited = parts.edited;
   static const std::string question = jp(" を削除します。\n本当に削除してよろしいですか？");
   // Closing the box any other way counts as No.
-  if (parts.prompts.ask_yes_no(edited.kankyou_name() + question) != Answer::yes) return;
-  if (edited.stored_flg()) {
+  if (parts.prompts.ask_yes_no(edited.kankyou_name() + question) != Answer::yes) return false;
+  const bool was_stored = edited.stored_flg();
+  if (was_stored) {
     // The edited environment's own entry: after a cancelled choice the selector shows another.
     const int entry = edited.edited_index();
     // Erased before the lists are emptied, so that a failure leaves the editor as it was.
@@ -155,6 +157,7 @@ void delete_kankyouClick(const EnvironmentParts& parts) {
   if (parts.kankyou_cmb.current_index() < 0) {
     edited.unbind(default_kankyou_name(parts.kankyou_cmb));
   }
+  return was_stored;
 }
 
 }  // namespace zorvek

@@ -54,12 +54,12 @@ void save_kankyou_actExecute(const EnvironmentParts& parts);
 // "環境名の変更": saves the lists, unsaved changes included, under a new name, then removes the old
 // environment from the store and the selector. A name of the same environment as the old one
 // (same_kankyou_name) is a plain save, and an environment never stored has no old section to
-// remove.
-void change_kankyouname_actExecute(const EnvironmentParts& parts);
+// remove. True when a stored environment now goes by another name.
+bool change_kankyouname_actExecute(const EnvironmentParts& parts);
 
 // "環境削除": after Yes, erases the edited environment's section and selector entry at once and
 // loads the first remaining environment. An environment never stored erases nothing. When none
-// remains, the editor holds a new, empty environment.
-void delete_kankyouClick(const EnvironmentParts& parts);
+// remains, the editor holds a new, empty environment. True when a stored environment was erased.
+bool delete_kankyouClick(const EnvironmentParts& parts);
 
 }  // namespace zorvek

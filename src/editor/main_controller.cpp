@@ -90,7 +90,11 @@ void MainController::end_pop_click() {
   });
 }
 
-bool MainController::end_of_session() {
+bool MainController::end_of_session(bool may_ask) {
+  if (!may_ask) {
+    end_from_outside();
+    return true;
+  }
   const bool may_end = form_close_query();
   // The process may not outlive the session long enough to end normally.
   command([&] { write_settei(joutai_ini_, view_.properties); });
@@ -100,12 +104,12 @@ bool MainController::end_of_session() {
 void MainController::form_destroy() {
   // A switch that was waiting for its windows when the program was told to end is finished, so
   // that its launches and its log are not lost halfway; switches queued after it are dropped.
-  // An end from outside finishes nothing: it ends now.
+  // After an end from outside it waits no more and launches nothing: it only closes its log.
   for (QueuedSwitch& dropped : std::exchange(queued_, {})) {
     if (dropped.done) dropped.done(SwitchResult{});
   }
-  if (run_ && !ended_) {
-    while (!run_->wait(kCloseWait)) {
+  if (run_) {
+    while (!ended_ && !run_->wait(kCloseWait)) {
     }
     finish_switch();
   }
@@ -116,6 +120,9 @@ void MainController::form_destroy() {
 void MainController::end_from_outside() {
   if (ended_) return;
   ended_ = true;
+  // The close requests sent stay sent, but nothing is launched into a desktop being left: not even
+  // by a switch whose launches wait on a message box now.
+  if (run_) run_->stop_launching();
   store_end_state(joutai_ini_,
                   take_end_state(view_.properties, edited_, view_.kill_lst, view_.active_lst));
   view_.app.quit();
@@ -152,12 +159,14 @@ void MainController::switch_kankyou(int tag, SwitchDone done) {
 }
 
 void MainController::start_switches() {
-  while (!switching_ && !queued_.empty()) {
+  // Once ended from outside, none starts; form_destroy drops those queued.
+  while (!switching_ && !queued_.empty() && !ended_) {
     QueuedSwitch next = std::move(queued_.front());
     queued_.pop_front();
     switching_ = true;
     command([&] {
-      if (!load_for_switch(next.tag, view_.kankyou_cmb, edited_)) return;
+      // The end may have come while the save question was up.
+      if (!load_for_switch(next.tag, edited_) || ended_) return;
       const SwitchServices services{view_.flg_log_mnu, desktop_.windows, desktop_.shell,
                                     view_.prompts, desktop_.clock};
       auto run = std::make_unique<SwitchRun>(
@@ -183,7 +192,7 @@ void MainController::start_switches() {
 
 void MainController::poll_switch() {
   if (!run_) return;  // finished meanwhile, as the program ended
-  if (!run_->wait(std::chrono::milliseconds(0))) {
+  if (!ended_ && !run_->wait(std::chrono::milliseconds(0))) {
     desktop_.scheduler->later(kPollInterval, [this] { poll_switch(); });
     return;
   }
@@ -193,6 +202,7 @@ void MainController::poll_switch() {
 
 void MainController::finish_switch() {
   SwitchResult result;
+  if (ended_) run_->stop_launching();
   command([&] {
     result.report = run_->launch_all();
     result.ran = true;
@@ -200,11 +210,9 @@ void MainController::finish_switch() {
   run_.reset();
   SwitchDone done = std::move(run_done_);
   run_done_ = nullptr;
-  if (result.ran) {
+  if (result.ran && !ended_) {
     command([&] {
-      const std::string& name = result.report.environment;
-      view_.tray_pop.mark_environment(name);
-      view_.app.set_tray_tip("Zorvek - " + name);
+      mark_switched(result.report.environment);
       if (!result.report.went_as_asked()) {
         const ReportSummary summary = report_summary(result.report);
         view_.app.notify(summary.title, summary.text);
@@ -242,7 +250,12 @@ void MainController::make_kankyou_click() {
 }
 
 void MainController::change_kankyouname() {
-  command([&] { change_kankyouname_actExecute(environment_parts()); });
+  command([&] {
+    const std::string old_name = edited_.kankyou_name();
+    if (change_kankyouname_actExecute(environment_parts())) {
+      follow_marked(old_name, edited_.kankyou_name());
+    }
+  });
 }
 
 void MainController::saveas_kankyou() {
@@ -254,7 +267,21 @@ void MainController::save_kankyou() {
 }
 
 void MainController::delete_kankyou() {
-  command([&] { delete_kankyouClick(environment_parts()); });
+  command([&] {
+    const std::string old_name = edited_.kankyou_name();
+    if (delete_kankyouClick(environment_parts())) follow_marked(old_name, std::nullopt);
+  });
+}
+
+void MainController::mark_switched(std::optional<std::string> name) {
+  switched_ = std::move(name);
+  view_.tray_pop.mark_environment(switched_.value_or(std::string()));
+  view_.app.set_tray_tip(switched_ ? "Zorvek - " + *switched_ : std::string("Zorvek"));
+}
+
+void MainController::follow_marked(const std::string& old_name,
+                                   const std::optional<std::string>& new_name) {
+  if (switched_ && same_kankyou_name(*switched_, old_name)) mark_switched(new_name);
 }
 
 void MainController::add_titles() {

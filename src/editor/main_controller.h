@@ -86,7 +86,8 @@ class MainController {
   void end_pop_click();
   // The desktop session is ending: the save question and the window settings. Returns whether the
   // session may end: not when the user cancelled, so that unsaved changes are not lost with it.
-  bool end_of_session();
+  // When the session allows no question (may_ask false), it ends as from outside.
+  bool end_of_session(bool may_ask);
   // The program is ending: finish a switch still waiting for its windows (those queued are
   // dropped), store the window settings and drop the tray's environment items.
   void form_destroy();
@@ -188,6 +189,12 @@ class MainController {
   void start_switches();
   void poll_switch();
   void finish_switch();
+  // The environment last switched to, marked in the tray menu and named in the tooltip; nothing
+  // marked and the plain tooltip when there is none.
+  void mark_switched(std::optional<std::string> name);
+  // The environment old_name was renamed to new_name, or deleted (no new name): the mark follows
+  // it when it was the one last switched to.
+  void follow_marked(const std::string& old_name, const std::optional<std::string>& new_name);
 
   MainView view_;
   Desktop desktop_;
@@ -203,6 +210,7 @@ class MainController {
   std::deque<QueuedSwitch> queued_;
   std::unique_ptr<SwitchRun> run_;
   SwitchDone run_done_;
+  std::optional<std::string> switched_;
   // Set once an end from outside has stored what it keeps.
   bool ended_ = false;
   // What note_end_state noted last; nothing before start-up is through.

@@ -7,13 +7,6 @@ namespace zorvek {
 
 namespace {
 
-std::vector<std::string> lines_of(const ListBox& list) {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(list.count()));
-  for (int i = 0; i < list.count(); ++i) lines.push_back(list.line(i));
-  return lines;
-}
-
 void fill(ListBox& list, const std::vector<std::string>& lines) {
   for (const auto& line : lines) list.insert(list.count(), line);
 }

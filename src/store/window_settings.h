@@ -11,7 +11,7 @@
 namespace zorvek {
 
 // The six settings as they were at one moment, to be written when the window may be gone.
-class WindowSettingsCopy : public WindowProperties {
+class WindowSettingsCopy final : public WindowProperties {
  public:
   WindowSettingsCopy() = default;
   explicit WindowSettingsCopy(const WindowProperties& window);

@@ -63,6 +63,7 @@ SwitchReport SwitchRun::launch_all() {
   round_.settle(report_.kills);
   ActivityLog* to = log_ && services_.flg_log_mnu.checked() ? &*log_ : nullptr;
   for (const std::string& entry : target_.launch) {
+    if (stopped_) break;
     if (entry.empty()) continue;
     const OpenResult result = launch_entry(services_.shell, services_.prompts, entry);
     report_.launches.push_back({entry, result == OpenResult::ok          ? LaunchOutcome::opened

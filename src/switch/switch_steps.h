@@ -72,6 +72,9 @@ class SwitchRun {
   // dismissed before it goes on), then writes its launch line as the close step does. Closes the
   // log. The report of the whole switch.
   SwitchReport launch_all();
+  // No entry is opened from now on, not even by a launch_all already under way (it may be waiting
+  // on a message box): the program is ending.
+  void stop_launching() { stopped_ = true; }
 
  private:
   SwitchServices services_;
@@ -80,6 +83,7 @@ class SwitchRun {
   std::optional<ActivityLog> log_;
   CloseRound round_;
   SwitchReport report_;
+  bool stopped_ = false;
 };
 
 // A whole switch in this process, blocking: the close requests, the wait for the windows (at most

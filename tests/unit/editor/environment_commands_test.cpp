@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "platform/codec.h"
 #include "platform/fake/fake_list_box.h"
 #include "platform/fake/fake_name_dialog.h"
@@ -20,6 +22,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using Shown = FakeNameDialog::Shown;
+// The commands that ask for a name, whatever they return.
+using NameCommand = std::function<void(const EnvironmentParts&)>;
 
 const std::string kDeleteQuestion = jp(" を削除します。\n本当に削除してよろしいですか？");
 
@@ -86,7 +90,8 @@ TEST_F(EnvironmentCommandsTest, ANewEnvironmentLivesOnlyInTheEditorUntilItIsName
 }
 
 TEST_F(EnvironmentCommandsTest, CancellingTheNameChangesNothing) {
-  for (const auto command : {&saveas_kankyou_actExecute, &change_kankyouname_actExecute}) {
+  for (const NameCommand& command :
+       {NameCommand(saveas_kankyou_actExecute), NameCommand(change_kankyouname_actExecute)}) {
     active_lst.insert(1, "unsaved");
     edited.set_changed();
     const std::string before = file();
@@ -164,7 +169,8 @@ TEST_F(EnvironmentCommandsTest, CancellingTheNameThatYesAskedForCancelsTheNewEnv
 
 TEST_F(EnvironmentCommandsTest, AfterACancelledChoiceTheNameCommandsActOnTheEditedEnvironment) {
   // Editing A with a change; B is chosen in the selector and the save question cancelled.
-  for (const auto command : {&change_kankyouname_actExecute, &saveas_kankyou_actExecute}) {
+  for (const NameCommand& command :
+       {NameCommand(change_kankyouname_actExecute), NameCommand(saveas_kankyou_actExecute)}) {
     save_environment(ini, "A", {{"a-kill"}, {"a-exe"}});
     save_environment(ini, "B", {{"b-kill"}, {"b-exe"}});
     edited.clear_changed();

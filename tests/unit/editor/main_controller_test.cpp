@@ -331,7 +331,7 @@ TEST_F(MainControllerTest, TheSessionMayEndUnlessTheUserCancels) {
     }
     app.visible = true;
 
-    EXPECT_EQ(c.end_of_session(), k.may_end);
+    EXPECT_EQ(c.end_of_session(true), k.may_end);
 
     EXPECT_FALSE(app.visible);
     EXPECT_EQ(ini().read_integer(kSystemSection, "form_width", 0), 641);
@@ -492,6 +492,42 @@ TEST_F(SwitchTest, TheTrayMarksTheEnvironmentSwitchedToAndTellsWhatDidNotGoAsAsk
   EXPECT_EQ(app.tip, "Zorvek - b");
 }
 
+TEST_F(SwitchTest, TheTrayMarkFollowsTheEnvironmentSwitchedToThroughRenameAndDelete) {
+  struct Case {
+    const char* what;
+    int edited;                       // the selector entry edited when the command runs
+    std::optional<std::string> name;  // renamed to; nothing: deleted
+    std::string marked;
+    std::string tip;
+  };
+  const Case cases[] = {
+      {"renamed", 0, "c", "c", "Zorvek - c"},
+      {"renamed in another case only", 0, "A", "a", "Zorvek - a"},
+      {"renamed onto another environment", 0, "B", "b", "Zorvek - b"},
+      {"another one renamed", 1, "d", "a", "Zorvek - a"},
+      {"deleted", 0, std::nullopt, "", "Zorvek"},
+      {"another one deleted", 1, std::nullopt, "a", "Zorvek - a"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    start();
+    controller->switch_kankyou(0);
+    ASSERT_EQ(tray_pop.marked(), "a");
+    selector.set_current_index(k.edited);
+    controller->kankyou_cmb_change();
+    if (k.name) {
+      get_name_dlg.ok(*k.name);
+      controller->change_kankyouname();
+    } else {
+      prompts.answer(Answer::yes);
+      controller->delete_kankyou();
+    }
+    EXPECT_EQ(tray_pop.marked(), k.marked);
+    EXPECT_EQ(app.tip, k.tip);
+    testing::write_file(ini_path(), "[a]\r\nkill0=Mail\r\nexe0=/a.txt\r\n[b]\r\nexe0=/b.txt\r\n");
+  }
+}
+
 // Runs the work handed to it only when the test says so, as an event loop would between events.
 class StepScheduler : public Scheduler {
  public:
@@ -540,24 +576,56 @@ TEST_F(SwitchTest, WithAnEventLoopTheSwitchWaitsForTheWindowsBetweenEvents) {
   EXPECT_FALSE(controller->switching());
 }
 
-TEST_F(SwitchTest, EndingTheProgramFinishesASwitchThatWaitsAndDropsThoseQueued) {
-  StepScheduler loop;
-  scheduler = &loop;
-  start();
-  trace.clear();
-  windows.ignoring = {2};
-  std::vector<bool> ran;
-  const auto record = [&](const SwitchResult& r) { ran.push_back(r.ran); };
-  controller->switch_kankyou(1, record);
-  controller->switch_kankyou(0, record);
-  EXPECT_TRUE(controller->switching());
+TEST_F(SwitchTest, EndingTheProgramWhileASwitchWaitsDropsThoseQueued) {
+  // Ended by the user, the switch is finished; ended from outside (a signal), it launches nothing,
+  // even though the loop turns a few times more before it stops.
+  for (const bool from_outside : {false, true}) {
+    SCOPED_TRACE(from_outside ? "from outside" : "by the user");
+    StepScheduler loop;
+    scheduler = &loop;
+    start();
+    trace.clear();
+    windows.ignoring = {2};
+    std::vector<bool> ran;
+    const auto record = [&](const SwitchResult& r) { ran.push_back(r.ran); };
+    controller->switch_kankyou(1, record);
+    controller->switch_kankyou(0, record);
+    EXPECT_TRUE(controller->switching());
 
+    if (from_outside) {
+      loop.step();
+      controller->end_from_outside();
+      while (loop.step()) {
+      }
+    }
+    controller->form_destroy();
+
+    const Trace closes = {"windows", "close 2", "close 3"};
+    Trace launched = closes;
+    launched.insert(launched.end(), {"open /missing.txt", "open /b.txt"});
+    EXPECT_EQ(actions(), from_outside ? closes : launched);
+    // The one queued hears that it did not run; from outside, the one waiting has ended first,
+    // at the loop's next turn.
+    EXPECT_EQ(ran,
+              from_outside ? (std::vector<bool>{true, false}) : (std::vector<bool>{false, true}));
+    EXPECT_FALSE(controller->switching());
+    EXPECT_EQ(app.tip, from_outside ? "Zorvek" : "Zorvek - b");
+    EXPECT_EQ(app.notes.size(), from_outside ? 0u : 1u);
+    app = FakeApp();
+    prompts.forget();
+  }
+}
+
+TEST_F(SwitchTest, AnEndFromOutsideDuringTheLaunchesOpensNoFurtherEntry) {
+  // The signal comes while the first entry's message box is up.
+  shell.on_open([this](const FakeShell::Call& call) {
+    trace.push_back("open " + call.file);
+    if (call.file == "/missing.txt") controller->end_from_outside();
+  });
+  controller->switch_kankyou(1);
   controller->form_destroy();
-  EXPECT_EQ(actions(),
-            (Trace{"windows", "close 2", "close 3", "open /missing.txt", "open /b.txt"}));
-  // The one queued hears that it did not run.
-  EXPECT_EQ(ran, (std::vector<bool>{false, true}));
-  EXPECT_FALSE(controller->switching());
+  EXPECT_EQ(actions(), (Trace{"windows", "close 2", "close 3", "open /missing.txt"}));
+  EXPECT_EQ(app.quits, 1);
 }
 
 TEST_F(MainControllerTest, TheTrayHidesAndShowsTheMainWindow) {
@@ -732,28 +800,39 @@ class EndFromOutsideTest : public MainControllerTest {
 };
 
 TEST_F(EndFromOutsideTest, StoresTheSettingsKeepsTheEditsAsideAndEndsWithoutAQuestion) {
-  MainController& c = start();
-  c.drop_files({"/new.txt"});
-  kill_lst.insert(0, "Editor");
-  properties.values[WindowProperty::form_width] = 800;
+  // A signal, and a session's end during which no question may be asked.
+  for (const bool by_signal : {true, false}) {
+    SCOPED_TRACE(by_signal ? "signal" : "session's end");
+    testing::write_file(ini_path(), kIni);
+    std::filesystem::remove(dir / "joutai_unsaved.INI");
+    app.quits = 0;
+    MainController& c = start();
+    c.drop_files({"/new.txt"});
+    kill_lst.insert(0, "Editor");
+    properties.values[WindowProperty::form_width] = 800;
 
-  c.end_from_outside();
+    if (by_signal) {
+      c.end_from_outside();
+    } else {
+      EXPECT_TRUE(c.end_of_session(false));
+    }
 
-  EXPECT_EQ(app.quits, 1);
-  EXPECT_TRUE(prompts.shown().empty());
-  // The environments as last saved; only the settings are added.
-  EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(800));
-  const KeptEdits edits{"a", true, {{"Editor", "Mail"}, {"/a.txt", "/new.txt"}}};
-  const std::vector<KeptSet> sets = read_kept(kept());
-  ASSERT_EQ(sets.size(), 1u);
-  EXPECT_EQ(sets[0].edits, edits);
+    EXPECT_EQ(app.quits, 1);
+    EXPECT_TRUE(prompts.shown().empty());
+    // The environments as last saved; only the settings are added.
+    EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(800));
+    const KeptEdits edits{"a", true, {{"Editor", "Mail"}, {"/a.txt", "/new.txt"}}};
+    const std::vector<KeptSet> sets = read_kept(kept());
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].edits, edits);
 
-  // The loop ends: nothing is asked or written again.
-  properties.values[WindowProperty::form_width] = 900;
-  c.form_destroy();
-  EXPECT_TRUE(prompts.shown().empty());
-  EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(800));
-  EXPECT_EQ(tray_pop.count(), 5);
+    // The loop ends: nothing is asked or written again.
+    properties.values[WindowProperty::form_width] = 900;
+    c.form_destroy();
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(800));
+    EXPECT_EQ(tray_pop.count(), 5);
+  }
 }
 
 TEST_F(EndFromOutsideTest, WithoutUnsavedChangesNothingIsKeptAside) {
