@@ -445,11 +445,10 @@ void Tmain_frm::build_tray(bool use_tray) {
   end_pop->setObjectName(QStringLiteral("end_pop"));
   tray_pop->addSeparator()->setObjectName(QStringLiteral("N2"));
 
-  if (!use_tray) {
-    // No notification area: the window stays reachable and offers the tray's menu itself.
-    menuBar()->addMenu(tray_pop);
-    return;
-  }
+  // The editor offers the tray's menu too: without a notification area it is the only way to
+  // switch, and with one it keeps the switch within reach of the keyboard.
+  menuBar()->addMenu(tray_pop);
+  if (!use_tray) return;
   TrayIcon1 = new QSystemTrayIcon(tray_image(), this);
   connect(tray_pop, &QMenu::aboutToShow, this, [this] { load_pictures(); });
   TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));

@@ -154,6 +154,14 @@ TEST_F(MainWindowTest, TheMenusHoldTheirCommandsInOrder) {
   EXPECT_NE(w.findChild<QAction*>("kankyou_pop1"), nullptr);
 }
 
+TEST_F(MainWindowTest, WithATrayTheEditorStillOffersTheSwitchToTheKeyboard) {
+  testing::write_file(dir / "joutai.INI", "[one]\r\n[two]\r\n");
+  Tmain_frm w(Desktop{windows, shell, clock, nullptr}, dir / "zorvek", true);
+  const QMenu* menu = menu_named(w, ja("環境切替(&K)"));
+  ASSERT_NE(menu, nullptr);
+  EXPECT_EQ(captions(menu).mid(5), (QStringList{"one", "two"}));
+}
+
 TEST_F(MainWindowTest, TheVersionDialogShowsTheBuildsVersionAndClosesOnEscAndF1) {
   auto frm = make();
   TAbout_dlg& about = frm->about_dialog();
