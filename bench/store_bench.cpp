@@ -1,8 +1,8 @@
 // Saving and loading one environment of 1000 entries in a joutai.INI of about 1 MB, against the
-// least any store could do with that file: copy it (read it whole, write it whole), or read it.
-// A save must also survive a power cut, so it is compared as well with a copy made to last the
-// same way (flushed, renamed into place). Prints one "BENCH <name> <ratio> <target>" line per
-// comparison, then the times behind them.
+// least any store could do with that file. A save must survive a power cut, so its floor is a
+// copy of the file made to last the same way: read whole, written to a temporary file, flushed,
+// renamed into place, folder flushed. A load's floor is reading the file. Prints one
+// "BENCH <name> <ratio> <target>" line per comparison, then the times behind them.
 //   store_bench [runs]
 #include <fcntl.h>
 #include <stdlib.h>
@@ -47,25 +47,18 @@ std::string slurp(const std::string& path) {
   return out;
 }
 
-// Copying the file: the floor for any save that rewrites it. With durable, the copy is also
-// made to last as a save is (flushed, renamed into place, folder flushed).
-void copy(const std::string& from, const std::string& to, bool durable) {
+// Copying the file as durably as a save replaces it: the floor for any save that rewrites it.
+void durable_copy(const std::string& from, const std::string& to) {
   const std::string bytes = slurp(from);
-  const std::string temp = durable ? to + ".tmp" : to;
+  const std::string temp = to + ".tmp";
   const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-  if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size())) {
+  if (fd < 0 || write(fd, bytes.data(), bytes.size()) != static_cast<ssize_t>(bytes.size()) ||
+      fsync(fd) != 0 || close(fd) != 0 || rename(temp.c_str(), to.c_str()) != 0) {
     throw std::runtime_error("cannot write " + temp);
   }
-  if (durable) {
-    fsync(fd);
-    close(fd);
-    rename(temp.c_str(), to.c_str());
-    const int dir = open(std::filesystem::path(to).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
-    fsync(dir);
-    close(dir);
-  } else {
-    close(fd);
-  }
+  const int dir = open(std::filesystem::path(to).parent_path().c_str(), O_RDONLY | O_DIRECTORY);
+  fsync(dir);
+  close(dir);
 }
 
 double median_ms(std::vector<double> v) {
@@ -104,20 +97,17 @@ int main(int argc, char** argv) {
 
   // Each pair is timed in turns, the order swapped every run, so that neither side finds the
   // caches warmed by the other more often.
-  std::vector<double> save, plain_copy, durable_copy, load, read;
+  std::vector<double> save, copy, load, read;
   for (int run = 0; run < runs; ++run) {
     const auto time_save = [&] {
       save.push_back(time_ms([&] { zorvek::save_environment(ini, "env135", versions[run % 2]); }));
     };
-    const auto time_copies = [&] {
-      durable_copy.push_back(time_ms([&] { copy(path, copy_path, true); }));
-      plain_copy.push_back(time_ms([&] { copy(path, copy_path, false); }));
-    };
+    const auto time_copy = [&] { copy.push_back(time_ms([&] { durable_copy(path, copy_path); })); };
     if (run % 2) {
       time_save();
-      time_copies();
+      time_copy();
     } else {
-      time_copies();
+      time_copy();
       time_save();
     }
   }
@@ -148,14 +138,13 @@ int main(int argc, char** argv) {
     for (std::size_t i = 0; i < a.size(); ++i) ratios.push_back(a[i] / b[i]);
     return median_ms(ratios);
   };
-  const double s = median_ms(save), dc = median_ms(durable_copy), pc = median_ms(plain_copy);
+  const double s = median_ms(save), c = median_ms(copy);
   const double l = median_ms(load), r = median_ms(read);
-  std::printf("BENCH save-1000-vs-copy %.2f <=3\n", median_ratio(save, plain_copy));
-  std::printf("BENCH save-1000-vs-durable-copy %.2f <=3\n", median_ratio(save, durable_copy));
-  std::printf("BENCH load-1000-vs-copy %.2f <=3\n", median_ratio(load, read));
+  std::printf("BENCH save-1000-vs-durable-copy %.2f <=1.5\n", median_ratio(save, copy));
+  std::printf("BENCH load-1000-vs-read %.2f <=3\n", median_ratio(load, read));
   std::printf(
-      "# file %.0f KiB, median of %d runs: save %.3f ms, plain copy %.3f ms, durable copy "
-      "%.3f ms, load %.3f ms, read %.3f ms\n",
-      file_kb, runs, s, pc, dc, l, r);
+      "# file %.0f KiB, median of %d runs: save %.3f ms, durable copy %.3f ms, load %.3f ms, "
+      "read %.3f ms\n",
+      file_kb, runs, s, c, l, r);
   return 0;
 }

@@ -2,24 +2,35 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFile>
+#include <QFileDialog>
+#include <QGridLayout>
 #include <QLineEdit>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QMimeData>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QShortcut>
 #include <QStyle>
-#include <QStyleOptionGroupBox>
 #include <QTimer>
 #include <QUrl>
+#include <cmath>
 
 #include "editor/command.h"
 #include "editor/kill_list.h"
 #include "platform/codec.h"
+#include "platform/qt/dialog_owner.h"
+#include "platform/qt/kill_marks.h"
 #include "platform/qt/qt_text.h"
+#include "platform/qt/qt_translations.h"
 #include "platform/qt/title_drag.h"
+#include "platform/qt/whole_entries.h"
+#include "platform/qt/window_fit.h"
+#include "platform/x11/frame_extents.h"
 #include "platform/x11/taskbar.h"
 #include "platform/xdg/autostart.h"
 
@@ -31,11 +42,9 @@ QString ja(const char* utf8) {
   return QString::fromUtf8(utf8);
 }
 
-// Sized when the window is first shown: measuring text loads the fonts, which a start into the
-// tray does without.
-QLabel* make_label(QWidget* parent, const QString& text, int x, int y) {
+QLabel* make_label(QWidget* parent, const char* name, const QString& text) {
   auto* label = new QLabel(text, parent);
-  label->move(x, y);
+  label->setObjectName(QString::fromLatin1(name));
   return label;
 }
 
@@ -45,28 +54,31 @@ List* make_list(QWidget* parent, const char* name, const QString& accessible_nam
   list->setObjectName(QString::fromLatin1(name));
   list->setAccessibleName(accessible_name);
   list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  show_entries_whole(list);
   return list;
 }
 
-// How much further down this style draws a group box's frame line than a caption centred on it
-// would be: the designed positions inside a group are moved down by that much.
-int title_drop(const QGroupBox* box) {
-  QStyleOptionGroupBox option;
-  option.initFrom(box);
-  option.text = box->title();
-  option.subControls = QStyle::SC_GroupBoxFrame | QStyle::SC_GroupBoxLabel;
-  const QRect label =
-      box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
-  return std::max(0, label.bottom() - label.height() / 2);
+// The margins of the window frame around the client area, as far as the window system has told.
+QMargins frame_margins(const QWidget* window) {
+  const QRect frame = window->frameGeometry();
+  const QRect client = window->geometry();
+  return {client.left() - frame.left(), client.top() - frame.top(), frame.right() - client.right(),
+          frame.bottom() - client.bottom()};
 }
 
-// Design sizes of the window and of its parts.
-constexpr int kDesignWidth = 641;
-constexpr int kDesignHeight = 565;
-constexpr int kDesignSplitTop = 257;
-constexpr int kActiveWidth = 345;
-constexpr int kSplitterHeight = 3;
-constexpr int kMinPart = 40;
+// The same before the window is first shown, when the toolkit does not know them yet: asked of
+// the window manager.
+QMargins coming_frame_margins(const QWidget* window) {
+  const QMargins known = frame_margins(window);
+  // Only an X11 window manager is asked: elsewhere the window system places the window itself.
+  if (!known.isNull() || QGuiApplication::platformName() != QLatin1String("xcb")) return known;
+  const std::optional<FrameExtents> frame = frame_extents(window->winId());
+  if (!frame) return known;
+  // In the toolkit's units, rounded up so that the frame surely fits.
+  const qreal ratio = window->devicePixelRatioF();
+  const auto scaled = [ratio](int pixels) { return static_cast<int>(std::ceil(pixels / ratio)); };
+  return {scaled(frame->left), scaled(frame->top), scaled(frame->right), scaled(frame->bottom)};
+}
 
 }  // namespace
 
@@ -74,7 +86,7 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
     : executable_(executable) {
   setObjectName(QStringLiteral("main_frm"));
   setWindowTitle(ja("Zorvek ( 環境設定 )"));
-  resize(kDesignWidth, kDesignHeight);
+  resize(wanted_size_);
   // Files dropped from a file manager anywhere on the window join the launch list.
   setAcceptDrops(true);
   build_widgets();
@@ -83,36 +95,53 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
   kill_box_ = std::make_unique<QtListBox>(kill_lst, false);
   active_box_ = std::make_unique<QtListBox>(active_lst, false);
   selector_ = std::make_unique<QtSelector>(kankyou_cmb);
-  count_label_ = std::make_unique<QtLabel>(count_lbl);
-  prompts_ = std::make_unique<QtPrompts>(this);
+  count_label_ = std::make_unique<QtLabel>(count_lbl, ja("選択している行: %1"));
+  prompts_ = std::make_unique<QtPrompts>(this, use_tray);
 
   build_actions();
   build_menus();
   build_tray(use_tray);
+  build_keys();
   log_item_ = std::make_unique<QtCheckItem>(flg_log_mnu);
   tray_menu_ =
       std::make_unique<QtTrayMenu>(tray_pop, [this](int tag) { controller_->switch_kankyou(tag); });
 
   // The dialogs live from start to end, as the main window does.
-  get_name_dlg = std::make_unique<Tget_name_dlg>();
+  get_name_dlg = std::make_unique<Tget_name_dlg>(DialogOwner(this, use_tray));
   const MainView view{*handle_box_,  *kill_box_, *active_box_, *selector_,
                       *count_label_, *log_item_, *tray_menu_,  *get_name_dlg,
                       *this,         *prompts_,  *this};
-  controller_ = std::make_unique<MainController>(view, desktop, executable);
+  // The kill list's marks follow the windows as last listed, and the list's own changes.
+  listed_windows_ = std::make_unique<ListedWindows>(desktop.windows);
+  listed_windows_->on_listed([this] { mark_kill_targets(false); });
+  controller_ = std::make_unique<MainController>(
+      view, Desktop{*listed_windows_, desktop.shell, desktop.clock, desktop.scheduler}, executable);
+  const QAbstractItemModel* kill_model = kill_lst->model();
+  const auto remark = [this] { mark_kill_targets(true); };
+  connect(kill_model, &QAbstractItemModel::rowsInserted, this, remark);
+  connect(kill_model, &QAbstractItemModel::rowsRemoved, this, remark);
+  connect(kill_model, &QAbstractItemModel::rowsMoved, this, remark);
+  connect(kill_model, &QAbstractItemModel::dataChanged, this, remark);
+  connect(kill_model, &QAbstractItemModel::layoutChanged, this, remark);
+  connect(kill_model, &QAbstractItemModel::modelReset, this, remark);
 
   connect(kankyou_cmb, &QComboBox::currentIndexChanged, this,
           [this] { controller_->kankyou_cmb_change(); });
   connect(handle_lst, &QListWidget::itemSelectionChanged, this,
           [this] { controller_->handle_lstClick(); });
-  connect(kill_sbtn, &QToolButton::clicked, this, [this] { controller_->add_titles(); });
+  // Pressed from the keyboard as often as with the mouse: what it adds becomes the selection.
+  connect(kill_sbtn, &QToolButton::clicked, add_kill_act, &QAction::trigger);
 
   controller_->form_create();
-  layout_children();
 
   About_dlg = std::make_unique<TAbout_dlg>(desktop.shell, *prompts_);
+  constructed_ = true;
   // The window exists on the desktop, titled, from the start, also while it is hidden: it is one
   // of the open windows, and a close request can reach it.
   winId();
+  // The list was read before the window existed; a window shown at once shows it read again, with
+  // its own title in it. (From the tray, the list is read afresh at every showing.)
+  if (starts_shown()) controller_->get_list_btnClick();
 }
 
 Tmain_frm::~Tmain_frm() = default;
@@ -158,6 +187,15 @@ void Tmain_frm::build_actions() {
   edit_active_act = act("edit_active_act", "編集", Image::edit, &MainController::edit_active);
   delete_active_act =
       act("delete_active_act", "削除", Image::remove, &MainController::delete_active);
+  // Adding without drag and drop.
+  add_kill_act = act("add_kill_act", "終了プロセス一覧に追加", std::nullopt,
+                     &MainController::add_titles_by_key);
+  input_kill_act =
+      act("input_kill_act", "入力して追加…", std::nullopt, &MainController::input_kill);
+  add_active_act =
+      make_action("add_active_act", ja("追加…"), std::nullopt, [this] { choose_active_files(); });
+  input_active_act =
+      act("input_active_act", "入力して追加…", std::nullopt, &MainController::input_active);
   // Environments.
   make_kankyou_act =
       act("make_kankyou_act", "環境作成", Image::create, &MainController::make_kankyou_click);
@@ -171,7 +209,7 @@ void Tmain_frm::build_actions() {
       act("del_kankyou_act", "環境削除", Image::close_window, &MainController::delete_kankyou);
   // Help.
   version_act = make_action("version_act", ja("バージョン情報(&V)"), std::nullopt,
-                            [this] { About_dlg->exec(); });
+                            [this] { DialogOwner(this, tray_available()).exec(*About_dlg); });
   help_act = act("help_act", "ヘルプ", Image::help, &MainController::help_click);
 
   flg_log_mnu = new QAction(ja("ログを保存する"), this);
@@ -188,14 +226,28 @@ void Tmain_frm::build_actions() {
 }
 
 void Tmain_frm::build_widgets() {
+  // The splitter holds the environment and its launch list above, the kill group below; the kill
+  // group keeps its height when the window is resized.
   client_ = new QWidget(this);
+  client_->setObjectName(QStringLiteral("client"));
   setCentralWidget(client_);
+  splitter1 = new QSplitter(Qt::Vertical, client_);
+  splitter1->setObjectName(QStringLiteral("splitter1"));
+  splitter1->setChildrenCollapsible(false);
+  auto* client_layout = new QVBoxLayout(client_);
+  const int margin = style()->pixelMetric(QStyle::PM_LayoutLeftMargin);
+  client_layout->setContentsMargins(margin, margin / 2, margin, margin);
+  client_layout->addWidget(splitter1);
 
-  Panel1 = new QFrame(client_);
+  // The two parts join the splitter when the window is first shown: a splitter measures what it
+  // holds as soon as it holds it, and measuring text loads the fonts, which a start into the tray
+  // does without.
+  top_pnl = new QWidget(client_);
+  top_pnl->setObjectName(QStringLiteral("top_pnl"));
+  Panel1 = new QFrame(top_pnl);
   Panel1->setObjectName(QStringLiteral("Panel1"));
-  static_cast<QFrame*>(Panel1)->setFrameStyle(QFrame::Panel | QFrame::Raised);
-  Panel1->setGeometry(7, 16, 178, 73);
-  Label1 = make_label(Panel1, ja("環境名"), 8, 10);
+  Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+  Label1 = make_label(Panel1, "Label1", ja("環境名"));
   QFont bold = Label1->font();
   bold.setBold(true);
   bold.setPixelSize(16);
@@ -205,32 +257,43 @@ void Tmain_frm::build_widgets() {
   kankyou_cmb->setInsertPolicy(QComboBox::NoInsert);
   kankyou_cmb->setToolTip(ja("環境を選択し，切り替える事ができます"));
   kankyou_cmb->setAccessibleName(ja("環境名"));
-  kankyou_cmb->move(8, 41);
+  kankyou_cmb->setAccessibleDescription(kankyou_cmb->toolTip());
+  // A long name must not widen the window: the selector takes the room it is given.
+  kankyou_cmb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  kankyou_cmb->setMinimumContentsLength(10);
+  kankyou_cmb->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  show_entries_whole(kankyou_cmb->view());
   Label1->setBuddy(kankyou_cmb);
+  auto* panel_layout = new QVBoxLayout(Panel1);
+  panel_layout->addWidget(Label1);
+  panel_layout->addWidget(kankyou_cmb);
 
-  active_gbx = new QGroupBox(client_);  // captioned when first shown: a caption is measured
+  active_gbx = new QGroupBox(top_pnl);  // captioned when first shown: a caption is measured
   active_gbx->setObjectName(QStringLiteral("active_gbx"));
-  active_lst = make_list(active_gbx, "active_lst", ja("起動プロセス一覧"));
+  active_lst = make_list(active_gbx, "active_lst", ja("起動プロセス一覧（切り替えで開くもの）"));
   active_lst->setToolTip(ja("実行ファイルをドラッグアンドドロップして下さい"));
+  active_lst->setAccessibleDescription(active_lst->toolTip());
+  (new QVBoxLayout(active_gbx))->addWidget(active_lst);
 
-  splitter1 = new QWidget(client_);
-  splitter1->setObjectName(QStringLiteral("splitter1"));
-  splitter1->setCursor(Qt::SizeVerCursor);
-  splitter1->installEventFilter(this);
+  auto* top_layout = new QHBoxLayout(top_pnl);
+  top_layout->setContentsMargins(0, 0, 0, 0);
+  auto* left_column = new QVBoxLayout;
+  left_column->addWidget(Panel1);
+  left_column->addStretch();
+  top_layout->addLayout(left_column, 2);
+  top_layout->addWidget(active_gbx, 3);
 
   kill_gbx = new QGroupBox(client_);
   kill_gbx->setObjectName(QStringLiteral("kill_gbx"));
-  handle_lbl = make_label(kill_gbx, ja("起動 プロセス一覧"), 14, 17);
-  line_lbl = make_label(kill_gbx, ja("行"), 134, 17);
-  count_lbl = new QLabel(kill_gbx);
-  count_lbl->setObjectName(QStringLiteral("count_lbl"));
-  count_lbl->setGeometry(155, 16, 55, 15);
+  handle_lbl = make_label(kill_gbx, "handle_lbl", ja("起動 プロセス一覧"));
+  line_lbl = make_label(kill_gbx, "line_lbl", ja("行"));
+  count_lbl = make_label(kill_gbx, "count_lbl", QString());
   QFont count_font = count_lbl->font();
   count_font.setPixelSize(15);
   count_lbl->setFont(count_font);
   count_lbl->setAutoFillBackground(true);
   count_lbl->setBackgroundRole(QPalette::HighlightedText);
-  handle_lst = make_list<TitleDragList>(kill_gbx, "handle_lst", ja("起動 プロセス一覧"));
+  handle_lst = make_list<TitleDragList>(kill_gbx, "handle_lst", ja("開いているウィンドウの一覧"));
   handle_lst->setDragDropMode(QAbstractItemView::DragOnly);
   handle_lbl->setBuddy(handle_lst);
 
@@ -238,15 +301,37 @@ void Tmain_frm::build_widgets() {
   kill_sbtn->setObjectName(QStringLiteral("kill_sbtn"));
   const QString add_hint = ja("選択したプロセスを、終了プロセス一覧に追加します。");
   kill_sbtn->setToolTip(add_hint);
-  kill_sbtn->setAccessibleName(add_hint);
+  kill_sbtn->setAccessibleName(ja("終了プロセス一覧に追加"));
+  kill_sbtn->setAccessibleDescription(add_hint);
   kill_sbtn->setIconSize(QSize(24, 24));
-  kill_sbtn->setGeometry(235, 104, 45, 49);
+  kill_sbtn->setMinimumSize(40, 44);
 
-  kill_lbl = make_label(kill_gbx, ja("終了 プロセス一覧"), 326, 17);
-  kill_lst = make_list(kill_gbx, "kill_lst", ja("終了 プロセス一覧"));
+  kill_lbl = make_label(kill_gbx, "kill_lbl", ja("終了 プロセス一覧"));
+  kill_lst = make_list(kill_gbx, "kill_lst", ja("終了プロセス一覧（切り替えで閉じるもの）"));
   kill_lst->setAcceptDrops(true);
   kill_lst->viewport()->installEventFilter(this);
   kill_lbl->setBuddy(kill_lst);
+
+  auto* handle_head = new QHBoxLayout;
+  handle_head->addWidget(handle_lbl);
+  handle_head->addSpacing(12);
+  handle_head->addWidget(line_lbl);
+  handle_head->addWidget(count_lbl);
+  handle_head->addStretch();
+  auto* kill_layout = new QGridLayout(kill_gbx);
+  kill_layout->addLayout(handle_head, 0, 0);
+  kill_layout->addWidget(kill_lbl, 0, 2);
+  kill_layout->addWidget(handle_lst, 1, 0);
+  kill_layout->addWidget(kill_sbtn, 1, 1, Qt::AlignCenter);
+  kill_layout->addWidget(kill_lst, 1, 2);
+  kill_layout->setColumnStretch(0, 2);
+  kill_layout->setColumnStretch(2, 3);
+  kill_layout->setRowStretch(1, 1);
+
+  setTabOrder(kankyou_cmb, active_lst);
+  setTabOrder(active_lst, handle_lst);
+  setTabOrder(handle_lst, kill_sbtn);
+  setTabOrder(kill_sbtn, kill_lst);
 }
 
 QMenu* Tmain_frm::make_popup(const char* name, std::initializer_list<QAction*> items) {
@@ -268,6 +353,17 @@ void Tmain_frm::attach_popup(QWidget* widget, QMenu* menu) {
     const auto* view = qobject_cast<QAbstractScrollArea*>(widget);
     menu->popup((view != nullptr ? view->viewport() : widget)->mapToGlobal(at));
   });
+  // Shift+F10, as the menu key: the menu opens at the current entry.
+  auto* key = new QShortcut(QKeySequence(Qt::SHIFT | Qt::Key_F10), widget);
+  key->setContext(Qt::WidgetShortcut);
+  connect(key, &QShortcut::activated, this, [widget, menu] {
+    QPoint at = widget->rect().center();
+    if (const auto* list = qobject_cast<QAbstractItemView*>(widget)) {
+      const QRect item = list->visualRect(list->currentIndex());
+      at = item.isValid() ? list->viewport()->mapTo(widget, item.bottomLeft()) : QPoint(0, 0);
+    }
+    menu->popup(widget->mapToGlobal(at));
+  });
 }
 
 void Tmain_frm::build_menus() {
@@ -280,7 +376,7 @@ void Tmain_frm::build_menus() {
       File1->addAction(ja("終了(&E)"), this, [this] { controller_->end_pop_click(); });
   end_mnu->setObjectName(QStringLiteral("end_mnu"));
 
-  QMenu* Edit1 = menuBar()->addMenu(ja("編集"));
+  QMenu* Edit1 = menuBar()->addMenu(ja("編集(&E)"));
   Edit1->setObjectName(QStringLiteral("Edit1"));
   Edit1->addAction(search_kidou_act);
   Edit1->addAction(next_kidou_act);
@@ -289,12 +385,18 @@ void Tmain_frm::build_menus() {
   QAction* N9 = Edit1->addAction(ja("起動プロセス編集"), edit_active_act, &QAction::trigger);
   N9->setObjectName(QStringLiteral("N9"));
   pictures_.emplace_back(N9, Image::edit);
+  Edit1->addAction(ja("起動プロセスを追加…"), add_active_act, &QAction::trigger)
+      ->setObjectName(QStringLiteral("add_active_mnu"));
+  Edit1->addAction(ja("起動プロセスを入力して追加…"), input_active_act, &QAction::trigger)
+      ->setObjectName(QStringLiteral("input_active_mnu"));
   Edit1->addSeparator();
   QAction* N8 = Edit1->addAction(ja("終了プロセス修正"), edit_kill_lst, &QAction::trigger);
   N8->setObjectName(QStringLiteral("N8"));
   pictures_.emplace_back(N8, Image::edit);
+  Edit1->addAction(ja("終了プロセスを入力して追加…"), input_kill_act, &QAction::trigger)
+      ->setObjectName(QStringLiteral("input_kill_mnu"));
 
-  QMenu* N3 = menuBar()->addMenu(ja("設定"));
+  QMenu* N3 = menuBar()->addMenu(ja("設定(&S)"));
   N3->setObjectName(QStringLiteral("N3"));
   for (QAction* a : {make_kankyou_act, change_kankyouname_act, saveas_kankyou_act, save_kankyou_act,
                      del_kankyou_act}) {
@@ -311,14 +413,15 @@ void Tmain_frm::build_menus() {
   Help1->addAction(version_act);
   Help1->addAction(help_act);
 
-  itiran_pop = make_popup("itiran_pop", {kill_kidou_act, nullptr, search_kidou_act, next_kidou_act,
-                                         nullptr, update_list_act});
+  itiran_pop = make_popup("itiran_pop", {kill_kidou_act, add_kill_act, nullptr, search_kidou_act,
+                                         next_kidou_act, nullptr, update_list_act});
   attach_popup(handle_lst, itiran_pop);
-  kill_lst_pop = make_popup(
-      "kill_lst_pop", {kill_kill_act, sort_kill_act, edit_kill_lst, nullptr, delete_kill_act});
+  kill_lst_pop = make_popup("kill_lst_pop", {kill_kill_act, sort_kill_act, edit_kill_lst,
+                                             input_kill_act, nullptr, delete_kill_act});
   attach_popup(kill_lst, kill_lst_pop);
-  active_lst_pop = make_popup("active_lst_pop", {action_active_act, sort_active_act,
-                                                 edit_active_act, nullptr, delete_active_act});
+  active_lst_pop =
+      make_popup("active_lst_pop", {action_active_act, sort_active_act, edit_active_act,
+                                    add_active_act, input_active_act, nullptr, delete_active_act});
   attach_popup(active_lst, active_lst_pop);
   attach_popup(active_gbx, active_lst_pop);
   kankyou_pop = make_popup("kankyou_pop", {make_kankyou_act, change_kankyouname_act,
@@ -342,11 +445,10 @@ void Tmain_frm::build_tray(bool use_tray) {
   end_pop->setObjectName(QStringLiteral("end_pop"));
   tray_pop->addSeparator()->setObjectName(QStringLiteral("N2"));
 
-  if (!use_tray) {
-    // No notification area: the window stays reachable and offers the tray's menu itself.
-    menuBar()->addMenu(tray_pop);
-    return;
-  }
+  // The editor offers the tray's menu too: without a notification area it is the only way to
+  // switch, and with one it keeps the switch within reach of the keyboard.
+  menuBar()->addMenu(tray_pop);
+  if (!use_tray) return;
   TrayIcon1 = new QSystemTrayIcon(tray_image(), this);
   connect(tray_pop, &QMenu::aboutToShow, this, [this] { load_pictures(); });
   TrayIcon1->setObjectName(QStringLiteral("TrayIcon1"));
@@ -372,6 +474,7 @@ void Tmain_frm::load_pictures() {
 void Tmain_frm::decorate() {
   if (decorated_) return;
   decorated_ = true;
+  load_qt_translations();
   setWindowIcon(image(Image::program));
   load_pictures();
   // The selector's text can be typed in once there is a window to type in (an edit field
@@ -380,74 +483,128 @@ void Tmain_frm::decorate() {
   kankyou_cmb->setInsertPolicy(QComboBox::NoInsert);
   active_gbx->setTitle(ja("起動プロセス一覧"));
   kill_gbx->setTitle(ja("終了プロセス選択"));
-  connect(kankyou_cmb->lineEdit(), &QLineEdit::textEdited, this,
-          [this] { controller_->kankyou_cmb_typed(); });
+  connect(kankyou_cmb->lineEdit(), &QLineEdit::returnPressed, this, [this] { kankyou_entered(); });
   // Files dropped on the selector belong to the launch list like any other drop on the window.
   kankyou_cmb->lineEdit()->setAcceptDrops(false);
   attach_popup(kankyou_cmb->lineEdit(), kankyou_pop);
-  for (QLabel* label : {Label1, handle_lbl, line_lbl, kill_lbl}) label->adjustSize();
-  kankyou_cmb->resize(145, kankyou_cmb->sizeHint().height());
-  active_drop_ = title_drop(active_gbx);
-  kill_drop_ = title_drop(kill_gbx);
-  for (QWidget* w :
-       std::initializer_list<QWidget*>{handle_lbl, line_lbl, count_lbl, kill_sbtn, kill_lbl}) {
-    w->move(w->x(), w->y() + kill_drop_);
+  splitter1->addWidget(top_pnl);
+  splitter1->addWidget(kill_gbx);
+  splitter1->setStretchFactor(0, 1);
+  splitter1->setStretchFactor(1, 0);
+  kankyou_cmb->lineEdit()->setAccessibleName(kankyou_cmb->accessibleName());
+  kankyou_cmb->lineEdit()->setAccessibleDescription(kankyou_cmb->accessibleDescription());
+  // Sizes that follow the font: a list shows a few lines at least, the count a few digits.
+  const QFontMetrics metrics(font());
+  // The kill list's marks are as high as its text.
+  kill_lst->setIconSize(QSize(metrics.height(), metrics.height()));
+  for (QListWidget* list : {active_lst, handle_lst, kill_lst}) {
+    list->setMinimumSize(metrics.horizontalAdvance(QLatin1Char('M')) * 8,
+                         (metrics.height() + 6) * 3 + 2 * list->frameWidth());
   }
-  layout_children();
+  count_lbl->setMinimumWidth(
+      QFontMetrics(count_lbl->font()).horizontalAdvance(QStringLiteral("0000")));
+  mark_kill_targets(false);
+  // The style's own sizes count in the minimum worked out before the window is shown.
+  ensurePolished();
+  for (QLayout* layout : findChildren<QLayout*>()) layout->invalidate();
 }
 
-int Tmain_frm::client_height() const {
-  // Before the window is first shown the central widget has not been sized yet.
-  if (client_->isVisible()) return client_->height();
-  return height() - menuBar()->sizeHint().height();
+void Tmain_frm::build_keys() {
+  // The keys act on the list with the focus.
+  const auto list_key = [](QAction* action, QWidget* list, const QKeySequence& key) {
+    action->setShortcut(key);
+    action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+    list->addAction(action);
+  };
+  list_key(delete_kill_act, kill_lst, QKeySequence::Delete);
+  list_key(edit_kill_lst, kill_lst, Qt::Key_F2);
+  list_key(delete_active_act, active_lst, QKeySequence::Delete);
+  list_key(edit_active_act, active_lst, Qt::Key_F2);
+  add_kill_act->setShortcuts({Qt::Key_Return, Qt::Key_Enter});
+  add_kill_act->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+  handle_lst->addAction(add_kill_act);
+  save_kankyou_act->setShortcut(QKeySequence::Save);
 }
 
-void Tmain_frm::layout_children() {
-  if (!decorated_) return;  // laid out when first shown
-  const int w = client_->isVisible() ? client_->width() : width();
-  const int h = client_height();
-  const int kill_h = std::clamp(kill_height_, 0, std::max(0, h - kSplitterHeight));
-  const int split_top = h - kill_h - kSplitterHeight;
-
-  kill_gbx->setGeometry(0, split_top + kSplitterHeight, w, kill_h);
-  splitter1->setGeometry(0, split_top, w, kSplitterHeight);
-  active_gbx->setGeometry(w - kActiveWidth, 0, kActiveWidth, split_top);
-  active_lst->setGeometry(8, 24 + active_drop_, kActiveWidth - 16,
-                          std::max(0, split_top - 32 - active_drop_));
-
-  const int list_top = 33 + kill_drop_;
-  handle_lst->setGeometry(8, list_top, 217, std::max(0, kill_h - list_top - 18));
-  kill_lst->setGeometry(296, list_top, std::max(0, w - 296 - 9),
-                        std::max(0, kill_h - list_top - 10));
+void Tmain_frm::mark_kill_targets(bool later) {
+  if (marking_) return;  // the marks' own changes to the list
+  if (later) {
+    if (!marks_due_) {
+      marks_due_ = true;
+      QTimer::singleShot(0, this, [this] { mark_kill_targets(false); });
+    }
+    return;
+  }
+  marks_due_ = false;
+  marking_ = true;
+  show_kill_targets(kill_lst, kill_targets(*kill_box_, listed_windows_->last_listing()),
+                    pictures_loaded_ ? image(Image::matched) : QIcon());
+  marking_ = false;
 }
 
-void Tmain_frm::splitter1CanResize() {
-  // Keeps the add button near the middle of the kill group, from its height before this step.
-  kill_sbtn->move(kill_sbtn->x(), (kill_gbx->height() - kill_sbtn->height() / 2) / 2);
+void Tmain_frm::choose_active_files() {
+  QFileDialog chooser(this, ja("起動プロセスの追加"),
+                      chooser_folder_.isEmpty() ? QDir::homePath() : chooser_folder_);
+  chooser.setObjectName(QStringLiteral("add_active_dlg"));
+  chooser.setFileMode(QFileDialog::ExistingFiles);
+  chooser.setAcceptMode(QFileDialog::AcceptOpen);
+  if (DialogOwner(this, tray_available()).exec(chooser) != QDialog::Accepted) return;
+  chooser_folder_ = chooser.directory().absolutePath();
+  std::vector<std::string> files;
+  for (const QString& file : chooser.selectedFiles()) {
+    files.push_back(QFile::encodeName(file).toStdString());
+  }
+  controller_->add_active_files(files);
+}
+
+Tmain_frm::Placement Tmain_frm::plan_placement(bool centre) const {
+  const QScreen* screen = this->screen();
+  const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
+  const QRect available =
+      screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), wanted_size_);
+  // The window manager is asked once.
+  if (!coming_frame_) coming_frame_ = coming_frame_margins(this);
+  const QRect client =
+      fit_window(QRect(pos(), wanted_size_), *coming_frame_, minimum, available, centre);
+  const QMargins margins = client_->layout()->contentsMargins();
+  const int total = client.height() - menuBar()->heightForWidth(client.width()) - margins.top() -
+                    margins.bottom() - splitter1->handleWidth();
+  const int kill = fit_lower_part(wanted_kill_height_, total, top_pnl->minimumSizeHint().height(),
+                                  kill_gbx->minimumSizeHint().height());
+  return {client, kill};
+}
+
+void Tmain_frm::place_window() {
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  if (placed_) {
+    // Back from the tray: still where it was, unless the screen has changed meanwhile.
+    keep_frame_on_screen();
+    return;
+  }
+  placed_ = true;
+  // The minimum from the polished controls, rather than what was worked out before.
+  layout()->invalidate();
+  layout()->activate();
+  const Placement placement = plan_placement(true);
+  setGeometry(placement.client);
+  // From the splitter as it now is, which the menu bar's real height has settled.
+  const int total = splitter1->height() - splitter1->handleWidth();
+  const int kill = fit_lower_part(placement.kill_height, total, top_pnl->minimumSizeHint().height(),
+                                  kill_gbx->minimumSizeHint().height());
+  splitter1->setSizes({total - kill, kill});
+}
+
+void Tmain_frm::keep_frame_on_screen() {
+  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
+  const QScreen* screen = this->screen();
+  if (screen == nullptr) return;
+  const QRect fitted = fit_window(geometry(), frame_margins(this), minimumSize(),
+                                  screen->availableGeometry(), false);
+  if (fitted != geometry()) setGeometry(fitted);
 }
 
 bool Tmain_frm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == kill_lst->viewport()) return kill_lst_drag(event);
-  if (watched != splitter1) return QMainWindow::eventFilter(watched, event);
-  if (event->type() == QEvent::MouseButtonPress) {
-    drag_offset_ = static_cast<QMouseEvent*>(event)->position().toPoint().y();
-    return true;
-  }
-  if (event->type() == QEvent::MouseButtonRelease) {
-    drag_offset_ = -1;
-    return true;
-  }
-  if (event->type() == QEvent::MouseMove && drag_offset_ >= 0) {
-    const int y =
-        splitter1->mapToParent(static_cast<QMouseEvent*>(event)->position().toPoint()).y() -
-        drag_offset_;
-    const int h = client_->height();
-    const int top = std::clamp(y, kMinPart, std::max(kMinPart, h - kSplitterHeight - kMinPart));
-    splitter1CanResize();
-    kill_height_ = h - top - kSplitterHeight;
-    layout_children();
-    return true;
-  }
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -519,28 +676,39 @@ void Tmain_frm::dropEvent(QDropEvent* event) {
   take_files(event);
 }
 
-void Tmain_frm::resizeEvent(QResizeEvent* event) {
-  QMainWindow::resizeEvent(event);
-  layout_children();
+void Tmain_frm::showEvent(QShowEvent* event) {
+  place_window();
+  QMainWindow::showEvent(event);
 }
 
-void Tmain_frm::showEvent(QShowEvent* event) {
-  if (!centred_) {
-    centred_ = true;
-    if (const QScreen* screen = this->screen()) {
-      const QRect area = screen->availableGeometry();
-      move(area.center() - QPoint(width() / 2, height() / 2));
-    }
-  }
-  QMainWindow::showEvent(event);
-  layout_children();
+void Tmain_frm::moveEvent(QMoveEvent* event) {
+  QMainWindow::moveEvent(event);
+  // The window manager tells the frame's size only once the window is on screen: a frame that
+  // then sticks out of the work area (the title bar above it) is brought in, once.
+  if (!placed_ || frame_checked_ || frame_margins(this).isNull()) return;
+  frame_checked_ = true;
+  QTimer::singleShot(0, this, [this] { keep_frame_on_screen(); });
 }
 
 void Tmain_frm::setVisible(bool visible) {
-  // The tray icon stands for the program: no taskbar button for the window.
   if (visible) decorate();
-  if (visible && !isVisible() && tray_available()) keep_off_taskbar(winId());
+  if (visible && !isVisible() && tray_available()) {
+    // The tray icon stands for the program: no taskbar button for the window.
+    keep_off_taskbar(winId());
+    // Sent to the tray from the minimized state, the window still has that state, or it would
+    // come back minimized. Leaving it maps the window: done only now, as it is to show anyway
+    // (done while hidden it leaves an unpainted window on screen that Qt takes for hidden).
+    if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
+  }
   QMainWindow::setVisible(visible);
+}
+
+void Tmain_frm::kankyou_entered() {
+  // Typing only edits the text; Enter chooses. A text naming an entry has already made it the
+  // current one (the selector's change handler ran); any other text reloads the current entry.
+  const int current = kankyou_cmb->currentIndex();
+  if (current >= 0 && kankyou_cmb->currentText() == kankyou_cmb->itemText(current)) return;
+  controller_->kankyou_cmb_typed();
 }
 
 void Tmain_frm::changeEvent(QEvent* event) {
@@ -558,24 +726,89 @@ void Tmain_frm::closeEvent(QCloseEvent* event) {
 }
 
 void Tmain_frm::FormDestroy() {
+  // A window never shown stores what it would have had, which takes its captions (measuring text
+  // costs nothing that matters at the end of the run).
+  decorate();
   controller_->form_destroy();
 }
 
 int Tmain_frm::property(WindowProperty p) const {
+  if (p == WindowProperty::log_checked) return flg_log_mnu->isChecked() ? 1 : 0;
+  if (!constructed_) {
+    // The defaults while the stored settings are read: the designed sizes. The splitter's place
+    // and the launch group's height follow from the rest and are not read.
+    switch (p) {
+      case WindowProperty::form_width:
+        return wanted_size_.width();
+      case WindowProperty::form_height:
+        return wanted_size_.height();
+      case WindowProperty::kill_height:
+        return wanted_kill_height_;
+      default:
+        return 0;
+    }
+  }
+  if (!placed_ && !decorated_) {
+    // Never shown, and asked while the program waits in the tray (what an abrupt end would
+    // store): the stored sizes within the screen, worked out without measuring any text.
+    const QScreen* screen = this->screen();
+    const QRect client = screen != nullptr
+                             ? fit_window(QRect(QPoint(), wanted_size_), {}, QSize(1, 1),
+                                          screen->availableGeometry(), false)
+                             : QRect(QPoint(), wanted_size_.expandedTo(QSize(1, 1)));
+    const int kill = std::clamp(wanted_kill_height_, 0, client.height());
+    switch (p) {
+      case WindowProperty::form_width:
+        return client.width();
+      case WindowProperty::form_height:
+        return client.height();
+      case WindowProperty::kill_height:
+        return kill;
+      case WindowProperty::active_height:
+      case WindowProperty::split_top:
+        return client.height() - kill;
+      case WindowProperty::log_checked:
+        break;
+    }
+    return 0;
+  }
+  if (!placed_) {
+    // Never shown but decorated (the end of the run): what it would have had.
+    const Placement placement = plan_placement(false);
+    const QMargins margins = client_->layout()->contentsMargins();
+    const int upper = placement.client.height() -
+                      menuBar()->heightForWidth(placement.client.width()) - margins.top() -
+                      margins.bottom() - splitter1->handleWidth() - placement.kill_height;
+    switch (p) {
+      case WindowProperty::form_width:
+        return placement.client.width();
+      case WindowProperty::form_height:
+        return placement.client.height();
+      case WindowProperty::kill_height:
+        return placement.kill_height;
+      case WindowProperty::active_height:
+        return upper;
+      case WindowProperty::split_top:
+        return margins.top() + upper;
+      case WindowProperty::log_checked:
+        break;
+    }
+    return 0;
+  }
   switch (p) {
-    case WindowProperty::log_checked:
-      return flg_log_mnu->isChecked() ? 1 : 0;
     case WindowProperty::form_width:
       return width();
     case WindowProperty::form_height:
       return height();
     case WindowProperty::kill_height:
-      return kill_height_;
+      return kill_gbx->height();
     case WindowProperty::active_height:
+      return active_gbx->height();
     case WindowProperty::split_top:
-      // Until the window has been laid out, the designed place (measuring the menu bar now would
-      // load the fonts at start-up).
-      return decorated_ ? client_height() - kill_height_ - kSplitterHeight : kDesignSplitTop;
+      // The top of the splitter's bar, from the top of the client area (below the menu bar).
+      return splitter1->y() + splitter1->handle(1)->y();
+    case WindowProperty::log_checked:
+      break;
   }
   return 0;
 }
@@ -584,22 +817,26 @@ void Tmain_frm::set_property(WindowProperty p, int value) {
   switch (p) {
     case WindowProperty::log_checked:
       flg_log_mnu->setChecked(value != 0);
-      break;
+      return;
     case WindowProperty::form_width:
-      resize(value, height());
+      wanted_size_.setWidth(value);
       break;
     case WindowProperty::form_height:
-      resize(width(), value);
+      wanted_size_.setHeight(value);
       break;
     case WindowProperty::kill_height:
-      kill_height_ = value;
+      wanted_kill_height_ = value;
       break;
     case WindowProperty::active_height:
     case WindowProperty::split_top:
       // The launch group fills, and the splitter sits on, whatever the kill group leaves.
-      break;
+      return;
   }
-  layout_children();
+  // Applied, within the screen and the controls' needs, when the window is first shown.
+  if (placed_) {
+    placed_ = false;
+    place_window();
+  }
 }
 
 void Tmain_frm::minimize_main_window() {
@@ -616,12 +853,11 @@ void Tmain_frm::show_main_window() {
 
 void Tmain_frm::hide_main_window() {
   hide();
-  setWindowState(windowState() & ~Qt::WindowMinimized);
 }
 
 void Tmain_frm::restore_main_window() {
-  setWindowState(windowState() & ~Qt::WindowMinimized);
   show();
+  if (isMinimized()) setWindowState(windowState() & ~Qt::WindowMinimized);
   raise();
   activateWindow();
 }
@@ -633,9 +869,16 @@ void Tmain_frm::set_tray_tip(const std::string& text) {
 void Tmain_frm::notify(const std::string& title, const std::string& text) {
   if (TrayIcon1 != nullptr && QSystemTrayIcon::supportsMessages()) {
     TrayIcon1->showMessage(to_qstring(title), to_qstring(text), QSystemTrayIcon::Warning);
-  } else {
-    prompts_->show_message(title + "\n" + text);
+    return;
   }
+  // Not modal: a notification never holds the program, nor the next switch.
+  auto* box = new QMessageBox(QMessageBox::Warning, QStringLiteral("Zorvek"), to_qstring(title),
+                              QMessageBox::Ok, this);
+  box->setObjectName(QStringLiteral("switch_report"));
+  box->setInformativeText(to_qstring(text));
+  box->setModal(false);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->show();
 }
 
 void Tmain_frm::quit() {

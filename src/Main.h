@@ -5,11 +5,13 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSplitter>
 #include <QSystemTrayIcon>
 #include <QToolButton>
 #include <filesystem>
@@ -21,6 +23,7 @@
 
 #include "dialogs/about_dlg.h"
 #include "dialogs/get_name_dlg.h"
+#include "editor/kill_targets.h"
 #include "editor/main_controller.h"
 #include "platform/qt/icons.h"
 #include "platform/qt/qt_check_item.h"
@@ -54,8 +57,8 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
-  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dragMoveEvent(QDragMoveEvent* event) override;
@@ -71,19 +74,37 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   void build_actions();
   void build_menus();
   void build_tray(bool use_tray);
-  void layout_children();
-  // Icons, text sizes and the layout, done when first needed rather than at start-up.
+  // Keys and names for the keyboard and for screen readers.
+  void build_keys();
+  // Icons and captions, done when first needed rather than at start-up (measuring text loads the
+  // fonts).
   void load_pictures();
   void decorate();
+  // Where the window and the splitter go: the stored sizes, within the screen's work area and
+  // above what the controls need.
+  struct Placement {
+    QRect client;
+    int kill_height;
+  };
+  Placement plan_placement(bool centre) const;
+  // Gives the window its place when first shown; afterwards keeps it on the screen.
+  void place_window();
+  // The frame became known after the window was placed: moves it on screen if it sticks out.
+  void keep_frame_on_screen();
+  // Marks the kill list's entries that would close a window now (soon, when later is set: many
+  // changes in a row cost one marking).
+  void mark_kill_targets(bool later);
+  // "追加…": files chosen in a file dialog join the launch list.
+  void choose_active_files();
   // A drag over the kill list: titles from the open-window list, and files for the launch list.
   bool kill_lst_drag(QEvent* event);
   static void accept_copy(QDropEvent* event);
+  // Enter in the selector's text field.
+  void kankyou_entered();
   // Accepts a drop of files and adds them to the launch list once the drop is over.
   void take_files(QDropEvent* event);
   // The local files a drop carries, as the system names them, in the order given.
   static std::vector<std::string> dropped_files(const QMimeData* data);
-  int client_height() const;
-  void splitter1CanResize();
 
   // WindowProperties
   int property(WindowProperty p) const override;
@@ -100,12 +121,13 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
 
   std::filesystem::path executable_;
   QWidget* client_ = nullptr;
-  QWidget* Panel1 = nullptr;
+  QWidget* top_pnl = nullptr;
+  QFrame* Panel1 = nullptr;
   QLabel* Label1 = nullptr;
   QComboBox* kankyou_cmb = nullptr;
   QGroupBox* active_gbx = nullptr;
   QListWidget* active_lst = nullptr;
-  QWidget* splitter1 = nullptr;
+  QSplitter* splitter1 = nullptr;
   QGroupBox* kill_gbx = nullptr;
   QLabel* handle_lbl = nullptr;
   QLabel* line_lbl = nullptr;
@@ -128,6 +150,10 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   QAction* sort_active_act = nullptr;
   QAction* edit_active_act = nullptr;
   QAction* delete_active_act = nullptr;
+  QAction* add_kill_act = nullptr;
+  QAction* input_kill_act = nullptr;
+  QAction* add_active_act = nullptr;
+  QAction* input_active_act = nullptr;
   QAction* make_kankyou_act = nullptr;
   QAction* change_kankyouname_act = nullptr;
   QAction* saveas_kankyou_act = nullptr;
@@ -145,17 +171,23 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   QMenu* tray_pop = nullptr;
   QSystemTrayIcon* TrayIcon1 = nullptr;
 
-  // Height of kill_gbx: the splitter and the launch-list group above it follow from it.
-  int kill_height_ = 259;
-  // Extra room this style's group box captions take above the designed positions.
-  int active_drop_ = 0;
-  int kill_drop_ = 0;
-  bool centred_ = false;
+  // The stored sizes, until the window is first shown: the client area and kill_gbx's height.
+  // The splitter and the launch-list group above it follow from kill_gbx.
+  QSize wanted_size_{641, 565};
+  int wanted_kill_height_ = 259;
+  // The frame the window manager will put around the window, asked before it is first shown.
+  mutable std::optional<QMargins> coming_frame_;
+  bool constructed_ = false;
+  bool placed_ = false;
+  bool frame_checked_ = false;
   bool decorated_ = false;
+  bool marking_ = false;
+  bool marks_due_ = false;
+  QString chooser_folder_;
   bool pictures_loaded_ = false;
   std::vector<std::pair<QAction*, Image>> pictures_;
-  int drag_offset_ = -1;
 
+  std::unique_ptr<ListedWindows> listed_windows_;
   std::unique_ptr<QtListBox> handle_box_;
   std::unique_ptr<QtListBox> kill_box_;
   std::unique_ptr<QtListBox> active_box_;

@@ -15,6 +15,7 @@
 #include "platform/gio/gio_shell.h"
 #include "platform/posix/system_clock.h"
 #include "platform/qt/desktop_notice.h"
+#include "platform/qt/outside_end.h"
 #include "platform/qt/own_windows.h"
 #include "platform/qt/qt_prompts.h"
 #include "platform/qt/qt_scheduler.h"
@@ -68,7 +69,14 @@ int main(int argc, char** argv) {
         break;
     }
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
-                     [&](QSessionManager&) { controller.end_of_session(); });
+                     [&](QSessionManager& manager) {
+                       // Without leave to interact, a question could hang the session's end.
+                       if (!controller.end_of_session(manager.allowsInteraction())) {
+                         manager.cancel();
+                       }
+                     });
+    // Signals and the loss of the display end it without losing the unsaved edits.
+    zorvek::OutsideEnd outside_end(controller);
     zorvek::tell_when_first_shown(&main_frm, desktop_windows.notice());
     if (command.action == zorvek::cli::Action::show) {
       controller.settei_pop_click();

@@ -8,7 +8,8 @@
 
 namespace zorvek {
 
-Tget_name_dlg::Tget_name_dlg() : prompt_(QString::fromUtf8("保存名")) {
+Tget_name_dlg::Tget_name_dlg(const DialogOwner& owner)
+    : owner_(owner), prompt_(QString::fromUtf8("保存名")) {
   setObjectName(QStringLiteral("get_name_dlg"));
   setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                  Qt::WindowCloseButtonHint | Qt::MSWindowsFixedSizeDialogHint);
@@ -77,7 +78,7 @@ bool Tget_name_dlg::show_modal() {
   newname_edt->setFocus();
   newname_edt->selectAll();
   // A disabled OK cannot be pressed, Enter included; the check keeps it so whatever the style.
-  return exec() == QDialog::Accepted && !newname_edt->text().isEmpty();
+  return owner_.exec(*this) == QDialog::Accepted && !newname_edt->text().isEmpty();
 }
 
 void Tget_name_dlg::showEvent(QShowEvent* event) {
@@ -87,9 +88,11 @@ void Tget_name_dlg::showEvent(QShowEvent* event) {
 
 void Tget_name_dlg::accept() {
   if (!codec::to_cp932_exact(newname_edt->text().toStdString())) {
-    QMessageBox::warning(this, QApplication::applicationName(),
-                         QString::fromUtf8("「%1」には、保存できない文字が含まれています。")
-                             .arg(newname_edt->text()));
+    QMessageBox box(QMessageBox::Warning, QApplication::applicationName(),
+                    QString::fromUtf8("「%1」には、保存できない文字が含まれています。")
+                        .arg(newname_edt->text()),
+                    QMessageBox::Ok, this);
+    owner_.for_dialog(this).exec(box);
     return;
   }
   QDialog::accept();

@@ -10,6 +10,7 @@
 #include <QPushButton>
 
 #include "platform/name_dialog.h"
+#include "platform/qt/dialog_owner.h"
 
 namespace zorvek {
 
@@ -17,7 +18,8 @@ class Tget_name_dlg : public QDialog, public NameDialog {
   Q_OBJECT
 
  public:
-  Tget_name_dlg();
+  // The dialog shows as one of owner's.
+  explicit Tget_name_dlg(const DialogOwner& owner = DialogOwner(nullptr, false));
 
   void set_caption(const std::string& caption) override;
   void set_prompt(const std::string& prompt) override;
@@ -35,6 +37,7 @@ class Tget_name_dlg : public QDialog, public NameDialog {
   // OK only with some text, whether typed or set by the caller.
   void newname_edtChange();
 
+  DialogOwner owner_;
   QString prompt_;
   QString text_;
   QFrame* Bevel1 = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/codec.h"
 #include "store/environment_store.h"
+#include "store/kankyou_name.h"
 #include "switch/environment_switch.h"
 #include "text/cp932.h"
 
@@ -9,11 +10,14 @@ namespace zorvek {
 
 namespace {
 
-// The name typed into the save dialog, pre-filled with the selector's text; a refused name is
-// explained and asked for again, with what was typed still in the field. Nothing on Cancel.
+// The name typed into the save dialog, pre-filled with the name of the environment being edited
+// (empty for one never stored), never with what the selector shows: after a cancelled choice or
+// typing it may show another environment, and confirming its name would write over that one. A
+// refused name is explained and asked for again, with what was typed still in the field. Nothing
+// on Cancel.
 std::optional<std::string> ask_kankyou_name(const EnvironmentParts& parts) {
   NameDialog& dlg = parts.get_name_dlg;
-  dlg.set_text(parts.kankyou_cmb.text());
+  dlg.set_text(parts.edited.stored_flg() ? parts.edited.kankyou_name() : std::string());
   dlg.set_caption(jp("名前を付けて保存"));
   dlg.set_prompt(jp("保存名"));
   while (dlg.show_modal()) {
@@ -48,6 +52,8 @@ void save_under(const EnvironmentParts& parts, const std::string& name) {
   }
   if (find_exact(parts.kankyou_cmb, name) < 0) parts.kankyou_cmb.append(name);
   select_kankyou(parts.kankyou_cmb, name);
+  // Under the spelling listed (and kept by the file) when the name was there already.
+  edited.bind(parts.kankyou_cmb.line(parts.kankyou_cmb.current_index()));
   make_kankyou_items(parts.kankyou_cmb, parts.tray_pop);
 }
 
@@ -70,7 +76,7 @@ std::optional<std::string> kankyou_name_problem(std::string_view name) {
   if (blank(name.front()) || blank(name.back())) {
     return jp("環境名の先頭と末尾に空白は使えません。");
   }
-  if (cp932::equal_ignore_case(name, kSystemSection)) {
+  if (same_kankyou_name(name, kSystemSection)) {
     return jp("「") + std::string(kSystemSection) +
            jp("」は設定の保存に使う名前なので、環境名には使えません。");
   }
@@ -78,10 +84,13 @@ std::optional<std::string> kankyou_name_problem(std::string_view name) {
 }
 
 void make_kankyouClick(const EnvironmentParts& parts) {
+  if (!parts.edited.ask_save()) return;
   parts.kill_lst.clear();
   parts.active_lst.clear();
   parts.edited.unbind(default_kankyou_name(parts.kankyou_cmb));
   parts.kankyou_cmb.set_current_index(-1);
+  // Saved or dropped as the user answered: the new environment starts unchanged.
+  parts.edited.clear_changed();
 }
 
 bool save_as_kankyou(const EnvironmentParts& parts) {
@@ -99,16 +108,16 @@ void save_kankyou_actExecute(const EnvironmentParts& parts) {
   parts.edited.save_kankyou();
 }
 
-void change_kankyouname_actExecute(const EnvironmentParts& parts) {
+bool change_kankyouname_actExecute(const EnvironmentParts& parts) {
   EditedEnvironment& edited = parts.edited;
   const std::string old_name = edited.kankyou_name();
   const bool was_stored = edited.stored_flg();
   const auto name = ask_kankyou_name(parts);
-  if (!name) return;
-  if (was_stored && cp932::equal_ignore_case(*name, old_name)) {
+  if (!name) return false;
+  if (was_stored && same_kankyou_name(*name, old_name)) {
     // The same section: erasing the old one would erase what was just saved.
     edited.save_kankyou();
-    return;
+    return false;
   }
   save_under(parts, *name);
   // A never-stored environment's name is only a default that may belong to another environment.
@@ -122,14 +131,16 @@ void change_kankyouname_actExecute(const EnvironmentParts& parts) {
   edited.clear_changed();
   select_kankyou(parts.kankyou_cmb, *name);
   edited.load_kankyou();
+  return was_stored;
 }
 
-void delete_kankyouClick(const EnvironmentParts& parts) {
+bool delete_kankyouClick(const EnvironmentParts& parts) {
   EditedEnvironment& edited = parts.edited;
   static const std::string question = jp(" を削除します。\n本当に削除してよろしいですか？");
   // Closing the box any other way counts as No.
-  if (parts.prompts.ask_yes_no(edited.kankyou_name() + question) != Answer::yes) return;
-  if (edited.stored_flg()) {
+  if (parts.prompts.ask_yes_no(edited.kankyou_name() + question) != Answer::yes) return false;
+  const bool was_stored = edited.stored_flg();
+  if (was_stored) {
     // The edited environment's own entry: after a cancelled choice the selector shows another.
     const int entry = edited.edited_index();
     // Erased before the lists are emptied, so that a failure leaves the editor as it was.
@@ -146,6 +157,7 @@ void delete_kankyouClick(const EnvironmentParts& parts) {
   if (parts.kankyou_cmb.current_index() < 0) {
     edited.unbind(default_kankyou_name(parts.kankyou_cmb));
   }
+  return was_stored;
 }
 
 }  // namespace zorvek

@@ -35,8 +35,9 @@ std::string default_kankyou_name(const Selector& kankyou_cmb);
 // with blanks at either end (the file drops them), or the system section's name.
 std::optional<std::string> kankyou_name_problem(std::string_view name);
 
-// "環境作成": empties the lists without asking and starts an environment that exists only in the
-// editor until it is first saved under a name. The changed mark stays as it was.
+// "環境作成": after the save question (Cancel, or cancelling the name Yes asked for, ends it),
+// empties the lists and starts an unchanged environment that exists only in the editor until it
+// is first saved under a name.
 void make_kankyouClick(const EnvironmentParts& parts);
 
 // Asks for a name (again after a refused one) and saves the lists under it, lists it in the
@@ -51,13 +52,14 @@ void saveas_kankyou_actExecute(const EnvironmentParts& parts);
 void save_kankyou_actExecute(const EnvironmentParts& parts);
 
 // "環境名の変更": saves the lists, unsaved changes included, under a new name, then removes the old
-// environment from the store and the selector. A name equal to the old one (letter case ignored)
-// is a plain save, and an environment never stored has no old section to remove.
-void change_kankyouname_actExecute(const EnvironmentParts& parts);
+// environment from the store and the selector. A name of the same environment as the old one
+// (same_kankyou_name) is a plain save, and an environment never stored has no old section to
+// remove. True when a stored environment now goes by another name.
+bool change_kankyouname_actExecute(const EnvironmentParts& parts);
 
 // "環境削除": after Yes, erases the edited environment's section and selector entry at once and
 // loads the first remaining environment. An environment never stored erases nothing. When none
-// remains, the editor holds a new, empty environment.
-void delete_kankyouClick(const EnvironmentParts& parts);
+// remains, the editor holds a new, empty environment. True when a stored environment was erased.
+bool delete_kankyouClick(const EnvironmentParts& parts);
 
 }  // namespace zorvek

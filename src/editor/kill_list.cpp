@@ -3,13 +3,12 @@
 #include "editor/list_edit.h"
 #include "platform/codec.h"
 #include "switch/close_by_title.h"
+#include "text/cp932.h"
 
 namespace zorvek {
 
 void add_unique_item(ListBox& list, const std::string& text) {
-  if (list.find_ignore_case(text) >= 0) return;
-  list.insert(list.count(), text);
-  list.set_current(list.count() - 1);
+  add_unique(list, text, cp932::equal_ignore_case);
 }
 
 void kill_sbtnClick(const ListBox& handle_lst, ListBox& kill_lst, EditedEnvironment& edited) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/list_box.h"
@@ -12,13 +13,18 @@
 
 namespace zorvek {
 
-// Longest dropped name kept, in bytes.
+// Longest dropped name taken, in bytes: what one entry can hold.
 inline constexpr std::size_t kMaxDroppedNameBytes = 254;
 
+// Whether two launch entries name one file, as the file system tells names apart: by their bytes
+// (letter case counts on Linux).
+bool same_file_name(std::string_view a, std::string_view b);
+
 // Files dropped anywhere on the main window, as the system names them (UTF-8), in the order
-// given: each non-empty name, cut to kMaxDroppedNameBytes, is added to the launch list unless it
-// is there already (letter case ignored), and marks the environment changed either way. A name
-// with characters that cannot be held is not added, and the user is told which names those were.
+// given: each non-empty name is added to the launch list unless it is there already
+// (same_file_name), and marks the environment changed either way. A name that cannot be held, with
+// characters CP932 lacks or longer than kMaxDroppedNameBytes, is not added, and the user is told
+// which names those were.
 void drop_files(const std::vector<std::string>& utf8_paths, ListBox& active_lst,
                 EditedEnvironment& edited, Prompts& prompts);
 

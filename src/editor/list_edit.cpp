@@ -4,6 +4,15 @@
 
 namespace zorvek {
 
+void add_unique(ListBox& list, const std::string& text,
+                bool (*same)(std::string_view, std::string_view)) {
+  for (int i = 0; i < list.count(); ++i) {
+    if (same(list.line(i), text)) return;
+  }
+  list.insert(list.count(), text);
+  list.set_current(list.count() - 1);
+}
+
 int first_selected(const ListBox& list) {
   for (int i = 0; i < list.count(); ++i) {
     if (list.selected(i)) return i;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/list_box.h"
@@ -10,6 +11,11 @@
 #include "platform/prompts.h"
 
 namespace zorvek {
+
+// Appends text unless a line that same takes for it is there already; the appended line becomes
+// the current one. The selection does not change.
+void add_unique(ListBox& list, const std::string& text,
+                bool (*same)(std::string_view, std::string_view));
 
 // Index of the first selected line, or -1.
 int first_selected(const ListBox& list);

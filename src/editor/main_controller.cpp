@@ -1,14 +1,17 @@
 #include "editor/main_controller.h"
 
 #include <string>
+#include <utility>
 
 #include "dialogs/help.h"
 #include "editor/command.h"
 #include "editor/kill_list.h"
 #include "editor/launch_list.h"
 #include "editor/open_window_list.h"
+#include "editor/typed_entry.h"
 #include "editor/window_search.h"
 #include "store/environment_store.h"
+#include "store/kankyou_name.h"
 #include "store/settings_location.h"
 #include "store/window_settings.h"
 #include "switch/environment_switch.h"
@@ -26,8 +29,10 @@ MainController::MainController(const MainView& view, const Desktop& desktop,
   edited_.set_save_as([this] { return save_as_kankyou(environment_parts()); });
 }
 
-bool MainController::command(const std::function<void()>& body) {
-  return run_command(view_.prompts, body);
+void MainController::command(const std::function<void()>& body) {
+  run_command(view_.prompts, body);
+  // Also noted here, not only when the loop is idle: the display may be gone before it is.
+  if (end_state_) note_end_state();
 }
 
 EnvironmentParts MainController::environment_parts() {
@@ -43,19 +48,14 @@ void MainController::form_create() {
 
     Selector& selector = view_.kankyou_cmb;
     selector.clear();
-    for (const auto& name : joutai_ini_.read_sections()) selector.append(name);
-    if (selector.count() == 0) {
+    const std::vector<std::string> sections = joutai_ini_.read_sections();
+    if (sections.empty()) {
       // First run. Stay on screen even when the sample cannot be written, so that the user sees
       // the error and the window.
       hide_done_flg_ = true;
       selector.append(write_sample_environment(joutai_ini_));
     } else {
-      for (int i = 0; i < selector.count(); ++i) {
-        if (selector.line(i) == kSystemSection) {
-          selector.remove(i);
-          break;
-        }
-      }
+      for (const auto& name : listed_kankyou_names(sections)) selector.append(name);
       hide_done_flg_ = false;
     }
     selector.set_current_index(selector.count() > 0 ? 0 : -1);
@@ -63,13 +63,25 @@ void MainController::form_create() {
     edited_.load_kankyou();
     zorvek::make_kankyou_items(selector, view_.tray_pop);
   });
+  // Edits kept aside when the program was last ended from outside; restored ones stay on screen.
+  command([&] {
+    if (offer_kept_edits(environment_parts())) hide_done_flg_ = true;
+  });
+  note_end_state();
 }
 
-void MainController::form_close_query() {
+bool MainController::form_close_query() {
+  bool answered = false;
   command([&] {
-    edited_.ask_save();
-    view_.app.minimize_main_window();
+    answered = edited_.ask_save();
+    // Asked once, while the window is still on screen: it goes without asking again.
+    if (view_.app.tray_available()) {
+      view_.app.hide_main_window();
+    } else {
+      view_.app.minimize_main_window();
+    }
   });
+  return answered;
 }
 
 void MainController::end_pop_click() {
@@ -78,16 +90,52 @@ void MainController::end_pop_click() {
   });
 }
 
-bool MainController::end_of_session() {
-  form_close_query();
+bool MainController::end_of_session(bool may_ask) {
+  if (!may_ask) {
+    end_from_outside();
+    return true;
+  }
+  const bool may_end = form_close_query();
   // The process may not outlive the session long enough to end normally.
   command([&] { write_settei(joutai_ini_, view_.properties); });
-  return true;
+  return may_end;
 }
 
 void MainController::form_destroy() {
-  command([&] { write_settei(joutai_ini_, view_.properties); });
+  // A switch that was waiting for its windows when the program was told to end is finished, so
+  // that its launches and its log are not lost halfway; switches queued after it are dropped.
+  // After an end from outside it waits no more and launches nothing: it only closes its log.
+  for (QueuedSwitch& dropped : std::exchange(queued_, {})) {
+    if (dropped.done) dropped.done(SwitchResult{});
+  }
+  if (run_) {
+    while (!ended_ && !run_->wait(kCloseWait)) {
+    }
+    finish_switch();
+  }
+  if (!ended_) command([&] { write_settei(joutai_ini_, view_.properties); });
   remove_kankyou_items(view_.tray_pop);
+}
+
+void MainController::end_from_outside() {
+  if (ended_) return;
+  ended_ = true;
+  // The close requests sent stay sent, but nothing is launched into a desktop being left: not even
+  // by a switch whose launches wait on a message box now.
+  if (run_) run_->stop_launching();
+  store_end_state(joutai_ini_,
+                  take_end_state(view_.properties, edited_, view_.kill_lst, view_.active_lst));
+  view_.app.quit();
+}
+
+void MainController::note_end_state() {
+  end_state_ = take_end_state(view_.properties, edited_, view_.kill_lst, view_.active_lst);
+}
+
+void MainController::end_abruptly() noexcept {
+  if (ended_ || !end_state_) return;
+  ended_ = true;
+  store_end_state(joutai_ini_, *end_state_);
 }
 
 void MainController::kankyou_cmb_change() {
@@ -111,12 +159,14 @@ void MainController::switch_kankyou(int tag, SwitchDone done) {
 }
 
 void MainController::start_switches() {
-  while (!switching_ && !queued_.empty()) {
+  // Once ended from outside, none starts; form_destroy drops those queued.
+  while (!switching_ && !queued_.empty() && !ended_) {
     QueuedSwitch next = std::move(queued_.front());
     queued_.pop_front();
     switching_ = true;
     command([&] {
-      if (!load_for_switch(next.tag, view_.kankyou_cmb, edited_)) return;
+      // The end may have come while the save question was up.
+      if (!load_for_switch(next.tag, edited_) || ended_) return;
       const SwitchServices services{view_.flg_log_mnu, desktop_.windows, desktop_.shell,
                                     view_.prompts, desktop_.clock};
       auto run = std::make_unique<SwitchRun>(
@@ -141,7 +191,8 @@ void MainController::start_switches() {
 }
 
 void MainController::poll_switch() {
-  if (!run_->wait(std::chrono::milliseconds(0))) {
+  if (!run_) return;  // finished meanwhile, as the program ended
+  if (!ended_ && !run_->wait(std::chrono::milliseconds(0))) {
     desktop_.scheduler->later(kPollInterval, [this] { poll_switch(); });
     return;
   }
@@ -151,6 +202,7 @@ void MainController::poll_switch() {
 
 void MainController::finish_switch() {
   SwitchResult result;
+  if (ended_) run_->stop_launching();
   command([&] {
     result.report = run_->launch_all();
     result.ran = true;
@@ -158,11 +210,9 @@ void MainController::finish_switch() {
   run_.reset();
   SwitchDone done = std::move(run_done_);
   run_done_ = nullptr;
-  if (result.ran) {
+  if (result.ran && !ended_) {
     command([&] {
-      const std::string& name = result.report.environment;
-      view_.tray_pop.mark_environment(name);
-      view_.app.set_tray_tip("Zorvek - " + name);
+      mark_switched(result.report.environment);
       if (!result.report.went_as_asked()) {
         const ReportSummary summary = report_summary(result.report);
         view_.app.notify(summary.title, summary.text);
@@ -200,7 +250,12 @@ void MainController::make_kankyou_click() {
 }
 
 void MainController::change_kankyouname() {
-  command([&] { change_kankyouname_actExecute(environment_parts()); });
+  command([&] {
+    const std::string old_name = edited_.kankyou_name();
+    if (change_kankyouname_actExecute(environment_parts())) {
+      follow_marked(old_name, edited_.kankyou_name());
+    }
+  });
 }
 
 void MainController::saveas_kankyou() {
@@ -212,7 +267,21 @@ void MainController::save_kankyou() {
 }
 
 void MainController::delete_kankyou() {
-  command([&] { delete_kankyouClick(environment_parts()); });
+  command([&] {
+    const std::string old_name = edited_.kankyou_name();
+    if (delete_kankyouClick(environment_parts())) follow_marked(old_name, std::nullopt);
+  });
+}
+
+void MainController::mark_switched(std::optional<std::string> name) {
+  switched_ = std::move(name);
+  view_.tray_pop.mark_environment(switched_.value_or(std::string()));
+  view_.app.set_tray_tip(switched_ ? "Zorvek - " + *switched_ : std::string("Zorvek"));
+}
+
+void MainController::follow_marked(const std::string& old_name,
+                                   const std::optional<std::string>& new_name) {
+  if (switched_ && same_kankyou_name(*switched_, old_name)) mark_switched(new_name);
 }
 
 void MainController::add_titles() {
@@ -237,6 +306,25 @@ void MainController::kill_process() {
 
 void MainController::kill_kidou() {
   command([&] { kill_kidou_actExecute(view_.handle_lst, desktop_.windows); });
+}
+
+void MainController::add_titles_by_key() {
+  command([&] { add_titles_selecting(view_.handle_lst, view_.kill_lst, edited_); });
+}
+
+void MainController::input_kill() {
+  command(
+      [&] { input_kill_actExecute(view_.kill_lst, view_.get_name_dlg, view_.prompts, edited_); });
+}
+
+void MainController::input_active() {
+  command([&] {
+    input_active_actExecute(view_.active_lst, view_.get_name_dlg, view_.prompts, edited_);
+  });
+}
+
+void MainController::add_active_files(const std::vector<std::string>& utf8_paths) {
+  command([&] { add_active_actExecute(utf8_paths, view_.active_lst, edited_, view_.prompts); });
 }
 
 void MainController::drop_files(const std::vector<std::string>& utf8_paths) {

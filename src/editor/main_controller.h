@@ -8,9 +8,11 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "editor/end_state.h"
 #include "editor/environment_commands.h"
 #include "platform/app_control.h"
 #include "platform/check_item.h"
@@ -77,19 +79,33 @@ class MainController {
   // The start-up sequence; an error ends it where it happened, and what was done stays.
   void form_create();
   // The close box, "閉じる(&C)" and any close request: the save question, then the window goes
-  // to the tray; it is never closed.
-  void form_close_query();
+  // to the tray; it is never closed. Returns false when the question was cancelled (also by
+  // cancelling the name dialog that Yes opened) or the save failed.
+  bool form_close_query();
   // "終了(&E)", "バイバイ": the save question; unless cancelled, the program ends.
   void end_pop_click();
-  // The desktop session is ending. Returns whether it may end (always).
-  bool end_of_session();
-  // The program is ending: store the window settings and drop the tray's environment items.
+  // The desktop session is ending: the save question and the window settings. Returns whether the
+  // session may end: not when the user cancelled, so that unsaved changes are not lost with it.
+  // When the session allows no question (may_ask false), it ends as from outside.
+  bool end_of_session(bool may_ask);
+  // The program is ending: finish a switch still waiting for its windows (those queued are
+  // dropped), store the window settings and drop the tray's environment items.
   void form_destroy();
+
+  // Ended from outside (a signal): as at the session's end, but without a question, which no one
+  // may be there to answer. The window settings are stored, unsaved changes are kept aside for
+  // the next start, and the program ends.
+  void end_from_outside();
+  // Notes what an end from outside would keep; the GUI calls it whenever it is idle.
+  void note_end_state();
+  // The program is being ended without running any more of its loop (its display is gone):
+  // stores what note_end_state noted last, touching no widget and asking nothing.
+  void end_abruptly() noexcept;
 
   // The user chose another environment from the selector's list.
   void kankyou_cmb_change();
-  // The user typed in the selector's text: the save question, then the selector's current entry
-  // is loaded again; the typed text stays.
+  // Enter in the selector's text field on a text that names no entry (typing alone does nothing):
+  // the save question, then the selector's current entry is loaded again; the typed text stays.
   void kankyou_cmb_typed();
 
   // A tray environment item: the one-stroke switch to the selector's entry tag. The windows are
@@ -112,7 +128,7 @@ class MainController {
   // the lowest selected line.
   void handle_lstClick();
 
-  // The main window has gone to the tray (minimize button or close).
+  // The minimize button: the main window goes to the tray, then the save question.
   void tray_icon_minimize();
   // A double-click on the tray icon.
   void tray_icon_restore();
@@ -139,6 +155,13 @@ class MainController {
   void kill_process();
   void kill_kidou();
 
+  // Adding without drag and drop: Enter on the open-window list, an entry typed for either list,
+  // files chosen for the launch list (UTF-8). What was added becomes the selection.
+  void add_titles_by_key();
+  void input_kill();
+  void input_active();
+  void add_active_files(const std::vector<std::string>& utf8_paths);
+
   // Files dropped anywhere on the main window, as the system names them (UTF-8), in the order
   // given.
   void drop_files(const std::vector<std::string>& utf8_paths);
@@ -159,13 +182,19 @@ class MainController {
   Prompts& prompts() { return view_.prompts; }
 
  private:
-  bool command(const std::function<void()>& body);
+  void command(const std::function<void()>& body);
   EnvironmentParts environment_parts();
 
   // The switches asked for, run one after the other.
   void start_switches();
   void poll_switch();
   void finish_switch();
+  // The environment last switched to, marked in the tray menu and named in the tooltip; nothing
+  // marked and the plain tooltip when there is none.
+  void mark_switched(std::optional<std::string> name);
+  // The environment old_name was renamed to new_name, or deleted (no new name): the mark follows
+  // it when it was the one last switched to.
+  void follow_marked(const std::string& old_name, const std::optional<std::string>& new_name);
 
   MainView view_;
   Desktop desktop_;
@@ -181,6 +210,11 @@ class MainController {
   std::deque<QueuedSwitch> queued_;
   std::unique_ptr<SwitchRun> run_;
   SwitchDone run_done_;
+  std::optional<std::string> switched_;
+  // Set once an end from outside has stored what it keeps.
+  bool ended_ = false;
+  // What note_end_state noted last; nothing before start-up is through.
+  std::optional<EndState> end_state_;
 };
 
 }  // namespace zorvek

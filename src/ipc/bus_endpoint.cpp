@@ -19,11 +19,11 @@ namespace zorvek::ipc {
 
 namespace {
 
-QString from_cp932(const std::string& text) {
+QString as_qstring(const std::string& text) {
   return QString::fromStdString(codec::to_utf8(text));
 }
 
-std::string to_cp932(const QString& text) {
+std::string as_cp932(const QString& text) {
   return codec::to_cp932(text.toStdString());
 }
 
@@ -42,21 +42,21 @@ class BusObject : public QObject, protected QDBusContext {
     QTimer::singleShot(0, this, [this] { handler_.show(); });
   }
 
-  // Returns the status; report: a line per entry; message: for standard error.
-  int Switch(const QByteArray& name, QStringList& report, QString& message) {
+  // Returns the status, a line per entry of the switch's report, and a message for standard
+  // error. The reply goes once the switch is over; the output arguments only declare it.
+  int Switch(const QByteArray& name, [[maybe_unused]] QStringList& report,
+             [[maybe_unused]] QString& message) {
     if (!from_this_user()) return static_cast<int>(Status::failed);
     setDelayedReply(true);
     // Run from the event loop, as a click on the tray item is, not inside the bus's delivery.
     QTimer::singleShot(0, this, [this, name = name.toStdString(), call = this->message()] {
       handler_.switch_to(name, [call](const Reply& reply) {
         QStringList lines;
-        for (const auto& line : reply.report) lines << from_cp932(line);
+        for (const auto& line : reply.report) lines << as_qstring(line);
         QDBusConnection::sessionBus().send(
-            call.createReply({static_cast<int>(reply.status), lines, from_cp932(reply.message)}));
+            call.createReply({static_cast<int>(reply.status), lines, as_qstring(reply.message)}));
       });
     });
-    (void)report;
-    (void)message;
     return 0;
   }
 
@@ -125,7 +125,7 @@ std::optional<Reply> hand_over_by_bus(const std::string& key, const wire::Reques
     }
     reply.status = Status::failed;
     reply.message =
-        jp("動いている Zorvek から返事がありません: ") + to_cp932(answer.errorMessage());
+        jp("動いている Zorvek から返事がありません: ") + as_cp932(answer.errorMessage());
     return reply;
   }
   const QList<QVariant> values = answer.arguments();
@@ -136,8 +136,8 @@ std::optional<Reply> hand_over_by_bus(const std::string& key, const wire::Reques
       return reply;
     }
     reply.status = status_from(values[0].toInt());
-    for (const QString& line : values[1].toStringList()) reply.report.push_back(to_cp932(line));
-    reply.message = to_cp932(values[2].toString());
+    for (const QString& line : values[1].toStringList()) reply.report.push_back(as_cp932(line));
+    reply.message = as_cp932(values[2].toString());
   }
   return reply;
 }

@@ -7,6 +7,13 @@
 
 namespace zorvek {
 
+std::vector<std::string> lines_of(const ListBox& list) {
+  std::vector<std::string> lines;
+  lines.reserve(static_cast<std::size_t>(list.count()));
+  for (int i = 0; i < list.count(); ++i) lines.push_back(list.line(i));
+  return lines;
+}
+
 int ListBox::add(const std::string& text) {
   int at = count();
   if (sorted()) {

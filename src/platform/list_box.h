@@ -3,6 +3,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zorvek {
 
@@ -39,5 +40,8 @@ class ListBox {
   // Sorts the lines once, in case-ignoring order; afterwards no line is selected.
   void sort_once();
 };
+
+// Every line, in order.
+std::vector<std::string> lines_of(const ListBox& list);
 
 }  // namespace zorvek

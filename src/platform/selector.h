@@ -22,7 +22,7 @@ class Selector {
   virtual std::string text() const = 0;
 };
 
-// Index of the first entry equal to name with letter case ignored, or -1.
+// Index of the entry that names the same environment as name (same_kankyou_name), or -1.
 int find_exact(const Selector& selector, const std::string& name);
 
 }  // namespace zorvek

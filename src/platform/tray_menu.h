@@ -17,7 +17,8 @@ class TrayMenu {
   // switches to the selector's entry tag when clicked.
   virtual void append_environment(const std::string& name, int tag) = 0;
   // Marks the item captioned name (CP932), and every item appended later under that name, as the
-  // environment last switched to, with a check mark; every other item goes unmarked.
+  // environment last switched to, with a check mark; every other item goes unmarked. An empty name
+  // marks none.
   virtual void mark_environment(const std::string& name) = 0;
 };
 

@@ -7,13 +7,6 @@ namespace zorvek {
 
 namespace {
 
-std::vector<std::string> lines_of(const ListBox& list) {
-  std::vector<std::string> lines;
-  lines.reserve(static_cast<std::size_t>(list.count()));
-  for (int i = 0; i < list.count(); ++i) lines.push_back(list.line(i));
-  return lines;
-}
-
 void fill(ListBox& list, const std::vector<std::string>& lines) {
   for (const auto& line : lines) list.insert(list.count(), line);
 }
@@ -34,8 +27,7 @@ bool EditedEnvironment::ask_save() {
   static const std::string question = jp(" は、変更されています。保存しますか？");
   switch (prompts_.ask_yes_no_cancel(kankyou_name_ + question)) {
     case Answer::yes:
-      save_kankyou();
-      return true;
+      return save_kankyou();
     case Answer::cancel:
       return false;
     case Answer::no:
@@ -60,10 +52,9 @@ void EditedEnvironment::load_kankyou() {
 
 bool EditedEnvironment::choose_kankyou(int index) {
   kankyou_cmb_.set_current_index(edited_index());
-  const bool go_on = ask_save();
+  if (!ask_save()) return false;
+  // Answered: Yes has saved the changes, No drops them.
   kankyou_cmb_.set_current_index(index);
-  if (!go_on) return false;
-  // Answered: Yes has saved the changes (or the user gave up naming them), No drops them.
   clear_changed();
   load_kankyou();
   return true;
@@ -73,14 +64,12 @@ int EditedEnvironment::edited_index() const {
   return stored_flg_ ? find_exact(kankyou_cmb_, kankyou_name_) : -1;
 }
 
-void EditedEnvironment::save_kankyou() {
-  if (!stored_flg_) {
-    save_as_();
-    return;
-  }
+bool EditedEnvironment::save_kankyou() {
+  if (!stored_flg_) return save_as_();
   save_environment(ini_, kankyou_name_,
                    EnvironmentLists{lines_of(kill_lst_), lines_of(active_lst_)});
   clear_changed();
+  return true;
 }
 
 }  // namespace zorvek

@@ -35,16 +35,19 @@ class EditedEnvironment {
     stored_flg_ = false;
   }
 
-  // Asks whether to save unsaved changes; false only when the user cancels. Yes saves.
+  // Asks whether to save unsaved changes. Yes saves. False when the user cancels, also when Yes
+  // led to the name dialog and that was cancelled: whoever asked must not go on as if the changes
+  // were dealt with.
   bool ask_save();
   // Loads the selector's current entry into the lists, after ask_save.
   void load_kankyou();
-  // Writes both lists under kankyou_name, or saves under a new name when never stored.
-  void save_kankyou();
+  // Writes both lists under kankyou_name, or saves under a new name when never stored. Returns
+  // whether it saved (not when the name dialog was cancelled).
+  bool save_kankyou();
   // Makes the selector's entry index (-1: none) the edited environment: the save question comes
-  // first, asked with the selector still showing the environment being edited, so that saving a
-  // never-stored one under a new name offers its own name. Returns false when the user cancels;
-  // the selector then shows the chosen entry while the lists stay as they were.
+  // first, asked with the selector showing the environment being edited. Returns false when the
+  // user cancels; the selector then stays on the environment being edited, so that it never
+  // shows one whose lists are not those in the window.
   bool choose_kankyou(int index);
   // The selector's change handler for a choice from its list.
   void kankyou_cmbChange() { choose_kankyou(kankyou_cmb_.current_index()); }

@@ -3,8 +3,8 @@
 #include <charconv>
 
 #include "platform/codec.h"
+#include "store/kankyou_name.h"
 #include "store/store_error.h"
-#include "text/cp932.h"
 
 namespace zorvek {
 
@@ -24,6 +24,7 @@ std::string_view numbered(std::string& key, std::string_view prefix, std::size_t
 
 std::string escape_newline(std::string_view entry) {
   if (entry.size() > kMaxEntryBytes) throw StoreError("AnsiString too large to save in INI file");
+  if (entry.find_first_of("\r\n") == std::string_view::npos) return std::string(entry);
   std::string out;
   out.reserve(entry.size());
   for (std::size_t i = 0; i < entry.size(); ++i) {
@@ -80,6 +81,8 @@ EnvironmentLists load_environment(const IniFile& ini, std::string_view name) {
 
 void save_environment(IniFile& ini, std::string_view name, const EnvironmentLists& lists) {
   ini.update([&](IniDocument& doc) {
+    // Both lists empty is an environment all the same: its section stays, without keys.
+    doc.add_section(name);
     write_list(doc, name, kKillPrefix, lists.kill);
     write_list(doc, name, kExePrefix, lists.exe);
   });
@@ -104,9 +107,8 @@ std::string write_sample_environment(IniFile& ini) {
 }
 
 int find_environment(const std::vector<std::string>& names, std::string_view name) {
-  const std::string folded = cp932::fold_ascii_case(name);
   for (std::size_t i = 0; i < names.size(); ++i) {
-    if (cp932::fold_ascii_case(names[i]) == folded) return static_cast<int>(i);
+    if (same_kankyou_name(names[i], name)) return static_cast<int>(i);
   }
   return -1;
 }

@@ -1,56 +1,23 @@
-// joutai.INI, read and written by the rules of the Windows private-profile functions: section and
-// key names match without regard to Latin letter case, a new section goes to the end of the file,
-// a new key to the end of its section, an existing key is replaced where it stands, and a missing
-// file reads as empty. Unlike those functions, every write replaces the file atomically and holds
-// an advisory lock for its read-modify-write, so a crash or a second running copy loses nothing.
+// joutai.INI on disk, read and written by the rules of the Windows private-profile functions (see
+// IniDocument); a missing file reads as empty. Unlike those functions, every write replaces the
+// file durably and holds an advisory lock for its read-modify-write, so a crash or a second
+// running copy loses nothing.
 #pragma once
 
 #include <filesystem>
 #include <functional>
-#include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "store/ini_document.h"
+
 namespace zorvek {
-
-// The content of an INI file, kept line by line: serialize() gives back every line that no
-// change touched byte for byte. All texts are CP932 bytes.
-class IniDocument {
- public:
-  IniDocument();
-  ~IniDocument();
-  IniDocument(IniDocument&&) noexcept;
-  IniDocument& operator=(IniDocument&&) noexcept;
-
-  // Never fails: whatever does not make sense as a section or key line is kept as it is.
-  static IniDocument parse(std::string_view bytes);
-  std::string serialize() const;
-
-  // Every section name in file order, duplicates included.
-  std::vector<std::string> section_names() const;
-  // The value of key in the first section named section, as the private-profile functions give
-  // it (white space around it dropped, one pair of enclosing quotes removed); nothing when the
-  // section or the key is missing.
-  std::optional<std::string> value(std::string_view section, std::string_view key) const;
-  // Replaces the key's value where it stands, else appends the key to the end of the section,
-  // creating the section at the end of the document when it is missing.
-  void set_value(std::string_view section, std::string_view key, std::string_view value);
-  // Removes the key; false when it was not there.
-  bool delete_key(std::string_view section, std::string_view key);
-  // Removes the first section of that name with all its lines; false when it was not there.
-  bool erase_section(std::string_view section);
-
- private:
-  friend class IniFile;  // reads the file straight into a document, without a copy
-  struct Impl;
-  std::unique_ptr<Impl> impl_;
-};
 
 class IniFile {
  public:
-  // path: the file in the system's encoding. The text of a write error names the path.
+  // path: the file in the system's encoding. It may be a symbolic link: the file it leads to is
+  // the one read and replaced, and the link stays. The text of a write error names the path.
   explicit IniFile(std::filesystem::path path);
 
   const std::filesystem::path& path() const { return path_; }
@@ -66,7 +33,9 @@ class IniFile {
   bool read_bool(std::string_view section, std::string_view key, bool default_value) const;
 
   // Each write is one atomic replacement of the file. They throw StoreError with
-  // "<path> に書き込めません" when the file cannot be written.
+  // "<path> に書き込めません" when the file cannot be written, and with
+  // "<path> に書き込めません（リンク先の <target> がありません）" when path is a symbolic link
+  // to nothing, which is left as it is.
   void write_string(std::string_view section, std::string_view key, std::string_view value);
   void write_integer(std::string_view section, std::string_view key, int value);
   void write_bool(std::string_view section, std::string_view key, bool value);

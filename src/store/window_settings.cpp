@@ -32,6 +32,10 @@ bool logging_on(const IniFile& ini) {
   return ini.read_bool(kSystemSection, kSettings[0].key, false);
 }
 
+WindowSettingsCopy::WindowSettingsCopy(const WindowProperties& window) {
+  for (const Setting& s : kSettings) set_property(s.property, window.property(s.property));
+}
+
 void read_settei(const IniFile& ini, WindowProperties& window) {
   for (const Setting& s : kSettings) {
     if (s.is_flag) {

@@ -2,10 +2,8 @@
 // appended to a file of the day.
 #pragma once
 
-#include <cstdio>
 #include <ctime>
 #include <filesystem>
-#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -20,22 +18,26 @@ std::string log_time_stamp(const std::tm& time);
 class ActivityLog {
  public:
   // Opens the log of the given day for appending, creating it when missing. It lies in folder,
-  // or in the current directory when folder is empty. Nothing when it cannot be opened.
+  // or in the current directory when folder is empty. Nothing when it cannot be opened, or when
+  // something other than a file is at its name: a symbolic link there is never followed.
   static std::optional<ActivityLog> open(const std::tm& day,
                                          const std::filesystem::path& folder = {});
+  ~ActivityLog();
+  ActivityLog(ActivityLog&& other) noexcept;
+  ActivityLog& operator=(ActivityLog&& other) noexcept;
+  ActivityLog(const ActivityLog&) = delete;
 
-  // Lines are CP932 and end in CR LF whatever the platform. Write errors are ignored.
-  void write_close(std::string_view entry, const std::tm& time);
-  void write_launch(std::string_view entry, const std::tm& time);
+  // Lines are CP932 and end in CR LF whatever the platform. False when the line could not be
+  // written whole (a full disk); a failed log writes nothing more.
+  bool write_close(std::string_view entry, const std::tm& time);
+  bool write_launch(std::string_view entry, const std::tm& time);
 
  private:
-  struct Closer {
-    void operator()(std::FILE* file) const { std::fclose(file); }
-  };
-  explicit ActivityLog(std::FILE* file) : file_(file) {}
-  void write_line(std::string_view word, std::string_view entry, const std::tm& time);
+  explicit ActivityLog(int fd) : fd_(fd) {}
+  bool write_line(std::string_view word, std::string_view entry, const std::tm& time);
 
-  std::unique_ptr<std::FILE, Closer> file_;
+  int fd_;
+  bool failed_ = false;
 };
 
 }  // namespace zorvek

@@ -1,8 +1,8 @@
 #include "switch/environment_switch.h"
 
 #include "store/environment_store.h"
+#include "store/kankyou_name.h"
 #include "store/window_settings.h"
-#include "text/cp932.h"
 
 namespace zorvek {
 
@@ -30,16 +30,9 @@ void make_kankyou_items(const Selector& kankyou_cmb, TrayMenu& tray_pop) {
   for (int i = 0; i < kankyou_cmb.count(); ++i) tray_pop.append_environment(kankyou_cmb.line(i), i);
 }
 
-bool load_for_switch(int tag, Selector& kankyou_cmb, EditedEnvironment& edited) {
-  if (edited.choose_kankyou(tag)) return true;
-  kankyou_cmb.set_current_index(edited.edited_index());
-  return false;
-}
-
-std::optional<SwitchReport> switch_kankyou(int tag, Selector& kankyou_cmb,
-                                           EditedEnvironment& edited, const SwitchParts& parts) {
-  if (!load_for_switch(tag, kankyou_cmb, edited)) return std::nullopt;
-  return close_and_launch(parts, {}, edited.kankyou_name());
+bool load_for_switch(int tag, EditedEnvironment& edited) {
+  // On Cancel the edited environment has put the selector back on its own entry.
+  return edited.choose_kankyou(tag);
 }
 
 std::optional<SwitchReport> switch_in_process(const IniFile& ini, std::string_view name,
@@ -49,9 +42,8 @@ std::optional<SwitchReport> switch_in_process(const IniFile& ini, std::string_vi
   // The name as the file matches section names (single-byte letters in either case); the first
   // section that answers is the one a load reads.
   std::optional<std::string> stored;
-  const std::string wanted = cp932::fold_ascii_case(name);
   for (const std::string& section : environment_names(ini)) {
-    if (cp932::fold_ascii_case(section) == wanted) {
+    if (same_kankyou_name(section, name)) {
       stored = section;
       break;
     }

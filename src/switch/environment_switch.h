@@ -24,14 +24,7 @@ void make_kankyou_items(const Selector& kankyou_cmb, TrayMenu& tray_pop);
 // The first step of a switch to the selector's entry tag: loads it into the editor (after the save
 // question). False when the user cancelled: the selector shows the environment being edited
 // again, and nothing is to be closed or launched for lists the user did not ask for.
-bool load_for_switch(int tag, Selector& kankyou_cmb, EditedEnvironment& edited);
-
-// A whole switch to the selector's entry tag, blocking: loads it into the editor, then asks the
-// windows of its kill list to close, waits for them (at most kCloseWait for all together) and
-// opens its launch list, logging each action when logging is on. Nothing when cancelled at the
-// save question.
-std::optional<SwitchReport> switch_kankyou(int tag, Selector& kankyou_cmb,
-                                           EditedEnvironment& edited, const SwitchParts& parts);
+bool load_for_switch(int tag, EditedEnvironment& edited);
 
 // A switch run to its end in this process, without an editor or a window of its own: to the
 // environment name of ini (matched as the file matches section names), with the log of the day

@@ -42,7 +42,7 @@ struct SwitchReport {
   std::string environment;  // CP932
   std::vector<KillReport> kills;
   std::vector<LaunchReport> launches;
-  // The day's log was to be written but could not be opened.
+  // The day's log was to be written but could not be opened or written whole.
   bool log_failed = false;
 
   // Every window reached has gone and every entry was opened. An entry that matched no window

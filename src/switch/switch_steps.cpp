@@ -15,6 +15,14 @@ std::vector<std::string> non_empty_lines(const ListBox& list) {
   return lines;
 }
 
+// A log that cannot be written whole (a full disk) switches logging off, as one that cannot be
+// opened does; the switch goes on without it.
+void stop_logging(CheckItem& flg_log_mnu, ActivityLog*& log, SwitchReport& report) {
+  flg_log_mnu.set_checked(false);
+  report.log_failed = true;
+  log = nullptr;
+}
+
 }  // namespace
 
 SwitchTarget switch_target(std::string environment, const ListBox& kill_lst,
@@ -39,26 +47,31 @@ void SwitchRun::send_close_requests(SteadyNow now) {
       report_.log_failed = true;
     }
   }
-  ActivityLog* const to = log_ && services_.flg_log_mnu.checked() ? &*log_ : nullptr;
+  ActivityLog* to = log_ && services_.flg_log_mnu.checked() ? &*log_ : nullptr;
   for (const std::string& entry : target_.kill) {
     if (entry.empty()) continue;
     report_.kills.push_back(round_.close_by_title(entry));
     // The line is written whether a window was reached or not.
-    if (to != nullptr) to->write_close(entry, services_.clock.local_now());
+    if (to != nullptr && !to->write_close(entry, services_.clock.local_now())) {
+      stop_logging(services_.flg_log_mnu, to, report_);
+    }
   }
   round_.start_wait(std::move(now));
 }
 
 SwitchReport SwitchRun::launch_all() {
   round_.settle(report_.kills);
-  ActivityLog* const to = log_ && services_.flg_log_mnu.checked() ? &*log_ : nullptr;
+  ActivityLog* to = log_ && services_.flg_log_mnu.checked() ? &*log_ : nullptr;
   for (const std::string& entry : target_.launch) {
+    if (stopped_) break;
     if (entry.empty()) continue;
     const OpenResult result = launch_entry(services_.shell, services_.prompts, entry);
     report_.launches.push_back({entry, result == OpenResult::ok          ? LaunchOutcome::opened
                                        : result == OpenResult::not_found ? LaunchOutcome::missing
                                                                          : LaunchOutcome::failed});
-    if (to != nullptr) to->write_launch(entry, services_.clock.local_now());
+    if (to != nullptr && !to->write_launch(entry, services_.clock.local_now())) {
+      stop_logging(services_.flg_log_mnu, to, report_);
+    }
   }
   log_.reset();
   return report_;

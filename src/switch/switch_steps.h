@@ -59,10 +59,11 @@ class SwitchRun {
   SwitchRun(const SwitchServices& services, SwitchTarget target,
             std::filesystem::path log_folder = {});
 
-  // Opens the day's log when the log switch is on (one that cannot be opened switches logging
-  // off, and the rest goes on without it); then, for each non-empty kill-list entry in order,
-  // asks the first matching window not asked yet to close and writes its close line when the log
-  // switch was on as the step began. Starts the bound of the wait.
+  // Opens the day's log when the log switch is on (one that cannot be opened, or later a line that
+  // cannot be written whole, switches logging off, and the rest goes on without it); then, for each
+  // non-empty kill-list entry in order, asks the first matching window not asked yet to close and
+  // writes its close line when the log switch was on as the step began. Starts the bound of the
+  // wait.
   void send_close_requests(SteadyNow now = std::chrono::steady_clock::now);
   // Looks whether the asked windows have gone, waiting at most slice; true when nothing is left
   // to wait for (all gone, or the bound is over).
@@ -71,6 +72,9 @@ class SwitchRun {
   // dismissed before it goes on), then writes its launch line as the close step does. Closes the
   // log. The report of the whole switch.
   SwitchReport launch_all();
+  // No entry is opened from now on, not even by a launch_all already under way (it may be waiting
+  // on a message box): the program is ending.
+  void stop_launching() { stopped_ = true; }
 
  private:
   SwitchServices services_;
@@ -79,6 +83,7 @@ class SwitchRun {
   std::optional<ActivityLog> log_;
   CloseRound round_;
   SwitchReport report_;
+  bool stopped_ = false;
 };
 
 // A whole switch in this process, blocking: the close requests, the wait for the windows (at most

@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "store/ini_file.h"
+#include "store/ini_document.h"
 
 namespace {
 
@@ -34,17 +34,11 @@ bool plain_name(std::string_view s) {
   return true;
 }
 
-// What reading gives back for a written value: line breaks become blanks, blanks around it
-// go, then one pair of enclosing quotes.
+// What reading gives back for a written value: line breaks become blanks, and the rest comes
+// back byte for byte.
 std::string read_back(std::string v) {
   for (char& c : v) {
     if (c == '\r' || c == '\n') c = ' ';
-  }
-  const auto first = v.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  v = v.substr(first, v.find_last_not_of(" \t") - first + 1);
-  if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) {
-    v = v.substr(1, v.size() - 2);
   }
   return v;
 }

@@ -114,22 +114,28 @@ TEST(StoreReliabilityTest, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
   EXPECT_EQ(load_environment(ini, "B").kill, std::vector<std::string>{"b"});
   EXPECT_EQ(ini.read_string("Zorveksystem", "form_width", ""), "700");
 
-  // A killed writer leaves at most its temporary file, which the next save replaces.
+  // A killed writer leaves at most its temporary file, which the next save removes.
+  int temporary = 0;
   for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
     const std::string name = entry.path().filename().string();
-    EXPECT_TRUE(name == "joutai.INI" || name == "joutai.INI.lock" || name == "joutai.INI.tmp")
-        << name;
+    if (name.starts_with("joutai.INI.tmp.")) {
+      ++temporary;
+    } else {
+      EXPECT_TRUE(name == "joutai.INI" || name == "joutai.INI.lock") << name;
+    }
   }
+  EXPECT_LE(temporary, 1);
 }
 
-TEST(StoreReliabilityTest, TwoCopiesSavingAtOnceLoseNothing) {
-  testing::TempDir dir;
-  const std::filesystem::path path = dir / "joutai.INI";
+// Two copies save round after round into one file, each through the path given.
+void expect_two_copies_lose_nothing(const testing::TempDir& dir, const std::filesystem::path& path,
+                                    const std::filesystem::path (&paths)[2]) {
   write_file(path, "[Zorveksystem]\r\nform_width=700\r\n");
   const std::string names[] = {"first", "second"};
   pid_t pids[2];
   for (int i = 0; i < 2; ++i) {
-    pids[i] = start_helper({"count", path.string(), names[i], "2000", (dir / names[i]).string()});
+    pids[i] =
+        start_helper({"count", paths[i].string(), names[i], "2000", (dir / names[i]).string()});
   }
   // Both are waited for before anything is judged, so that none outlives the test folder.
   int statuses[2] = {-1, -1};
@@ -164,6 +170,25 @@ TEST(StoreReliabilityTest, TwoCopiesSavingAtOnceLoseNothing) {
   std::sort(sections.begin() + 1, sections.end());
   EXPECT_EQ(sections, (std::vector<std::string>{"Zorveksystem", "first", "rounds of first",
                                                 "rounds of second", "second"}));
+}
+
+TEST(StoreReliabilityTest, TwoCopiesSavingAtOnceLoseNothing) {
+  testing::TempDir dir;
+  const std::filesystem::path path = dir / "joutai.INI";
+  expect_two_copies_lose_nothing(dir, path, {path, path});
+}
+
+TEST(StoreReliabilityTest, TwoCopiesInFoldersLinkedToOneFileLoseNothing) {
+  testing::TempDir dir;
+  const std::filesystem::path path = dir / "shared" / "joutai.INI";
+  for (const char* folder : {"shared", "one", "two"})
+    std::filesystem::create_directory(dir / folder);
+  std::filesystem::create_symlink("../shared/joutai.INI", dir / "one" / "joutai.INI");
+  std::filesystem::create_symlink(path, dir / "two" / "joutai.INI");
+  expect_two_copies_lose_nothing(dir, path,
+                                 {dir / "one" / "joutai.INI", dir / "two" / "joutai.INI"});
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "one" / "joutai.INI"));
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "two" / "joutai.INI"));
 }
 
 }  // namespace

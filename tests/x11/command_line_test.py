@@ -1,7 +1,8 @@
 """The command line on a real desktop: `zorvek --switch` handed over to the copy running with the
 same joutai.INI (over the session bus, and over a local socket where there is none), done by the
 command itself when none runs, refused for an unknown name, cancelled at the running copy's save
-question; a second plain start shows the running copy's editor."""
+question; a second plain start shows the running copy's editor; a copy in another folder, with
+its own joutai.INI, is left alone."""
 import datetime
 import os
 import shutil
@@ -108,6 +109,19 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(find_windows(MAIN_TITLE, only_visible=False), [])
         self.assertEqual(find_windows("Zorvek", only_visible=False), [])
 
+    def test_a_copy_in_another_folder_is_not_handed_over_to(self):
+        self.start_running_copy()
+        other = Zorvek(BINARY, self.app.read_ini())
+        try:
+            done = subprocess.run([other.exe, "--switch", "仕事"], cwd=self.elsewhere,
+                                  env=self.env, capture_output=True, timeout=30)
+            self.assertEqual(done.returncode, 0, done.stderr.decode())
+            # Switched by the command itself: its own log, none in the running copy's folder.
+            self.assert_switched_by(self.elsewhere)
+            self.assertFalse(os.path.exists(os.path.join(self.app.dir, log_name())))
+        finally:
+            other.stop()
+
     def test_an_unknown_name_is_refused_and_nothing_is_closed_or_opened(self):
         for running in (False, True):
             if running:
@@ -119,6 +133,16 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
         self.assertEqual(self.apps.opened(), [])
         self.assertIsNone(self.app.proc.poll())
+
+    def test_switch_with_none_running_needs_no_display(self):
+        env = dict(self.env)
+        env.pop("DISPLAY")
+        done = self.command("--switch", "仕事", env=env)
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        # No window can be reached: nothing closed, the launch list opened all the same.
+        self.assertEqual(len(done.stdout.decode().splitlines()), 3)
+        wait_for(lambda: self.apps.opened(), 10, "the document opened")
+        self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
 
     def test_list_needs_no_display_and_keeps_the_files_order(self):
         env = dict(self.env)

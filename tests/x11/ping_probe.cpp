@@ -3,8 +3,9 @@
 //
 //   ping_probe WINDOW DURATION_MS
 //
-// Pings every 10 ms for DURATION_MS and prints "pings N answered M slowest MS" on stdout, MS being
-// the longest wait for an answer (or for the end, for a ping never answered).
+// Pings every 10 ms for DURATION_MS. Prints "answer T" for each answer, T being the time it came on
+// the monotonic clock in milliseconds, then "pings N answered M slowest MS", MS being the longest
+// wait for an answer (a ping unanswered after a second ends the probe).
 #include <poll.h>
 #include <xcb/xcb.h>
 
@@ -18,6 +19,9 @@
 namespace {
 
 using Clock = std::chrono::steady_clock;
+
+// How long a ping waits for its answer: a program that takes longer is held, not busy.
+constexpr std::chrono::milliseconds kPatience{1000};
 
 xcb_atom_t atom(xcb_connection_t* c, const char* name) {
   xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
@@ -74,13 +78,20 @@ int main(int argc, char** argv) {
         std::free(e);
       }
       if (got || xcb_connection_has_error(c)) break;
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(end - Clock::now());
+      // A ping sent just before the end still gets its time to be answered.
+      const auto left = std::chrono::ceil<std::chrono::milliseconds>(
+          std::max(end, start + kPatience) - Clock::now());
       if (left.count() <= 0) break;
       poll(&fd, 1, static_cast<int>(std::min<long long>(left.count(), 50)));
     }
-    slowest = std::max(slowest, Clock::now() - start);
+    const auto now = Clock::now();
+    slowest = std::max(slowest, now - start);
     if (!got) break;
     ++answered;
+    std::printf(
+        "answer %lld\n",
+        static_cast<long long>(
+            std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count()));
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
   std::printf("pings %d answered %d slowest %lld\n", sent, answered,

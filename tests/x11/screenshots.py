@@ -1,6 +1,7 @@
 """Screenshots of what Zorvek shows a person: the main window, its menus, the tray menu and the
 dialogs. Run by scripts/screenshots on a private desktop; the pictures go to the folder given."""
 import os
+import subprocess
 import sys
 import time
 
@@ -9,8 +10,13 @@ from desktop import (Zorvek, click_at, find_windows, geometry, screenshot, tray_
 
 binary, out = sys.argv[1], sys.argv[2]
 os.makedirs(out, exist_ok=True)
-INI = ("[仕事]\r\nkill0=メモ帳\r\nkill1=Mail\r\nexe0=/usr/share/doc/report.odt\r\n"
-       "exe1=/home/user/プロジェクト\r\n[遊び]\r\nexe0=/usr/games\r\n[Zorveksystem]\r\n")
+# "trayer" matches the tray host's window: the kill list marks it.
+INI = ("[仕事]\r\nkill0=メモ帳\r\nkill1=Mail\r\nkill2=trayer\r\nexe0=/usr/share/doc/report.odt\r\n"
+       "exe1=/home/user/プロジェクト\r\n"
+       "exe2=/home/user/ドキュメント/とても長い名前のフォルダ/さらに深いフォルダ/報告書_2026年12月_最終版.odt\r\n"
+       "[遊び]\r\nexe0=/usr/games\r\n[Zorveksystem]\r\n")
+# Window settings no window can have: they must still give a window on the screen.
+OUT_OF_REASON = "form_width=0x7fffffff\r\nform_height=-5\r\nkill_height=99999\r\n"
 
 
 def shot(name):
@@ -67,3 +73,30 @@ try:
     xdotool("key", "Escape")
 finally:
     app.stop()
+
+
+def editor(name, scale, settings=""):
+    """The editor as it first opens, maximized and at its smallest, at the scale given."""
+    env = dict(os.environ, QT_SCALE_FACTOR=str(scale))
+    app = Zorvek(binary, (INI + settings).encode("cp932")).start(env=env)
+    try:
+        x, y = tray_icon()
+        click_at(x, y, repeat=2)
+        window = app.main_window()
+        xdotool("windowactivate", "--sync", window)
+        shot(name)
+        subprocess.run(["wmctrl", "-i", "-r", window, "-b", "add,maximized_vert,maximized_horz"],
+                       check=True, timeout=10)
+        shot(name + "-maximized")
+        subprocess.run(["wmctrl", "-i", "-r", window, "-b", "remove,maximized_vert,maximized_horz"],
+                       check=True, timeout=10)
+        time.sleep(0.3)
+        xdotool("windowsize", window, "1", "1")  # the window manager keeps it at its minimum
+        shot(name + "-minimum")
+    finally:
+        app.stop()
+
+
+editor("editor-1x", 1)
+editor("editor-2x", 2)
+editor("editor-1x-out-of-reason", 1, OUT_OF_REASON)

@@ -51,8 +51,8 @@ class TraySwitchTest(unittest.TestCase):
         self.assertEqual(self.windows.wait_closes(2), [3, 2])
         opened = wait_for(lambda: len(self.apps.opened()) == 2 and self.apps.opened(), 10,
                           "both documents opened")
-        # Each is recorded by a program of its own, in whichever order those run; the log shows
-        # the order of the launches.
+        # Each document opens in a process of its own, so they may record in either order; the
+        # order of the launches themselves is in the log below.
         self.assertEqual(sorted(opened), [[self.docs, f"{self.docs}/one.zvtest"],
                                           [self.docs, f"{self.docs}/two.zvtest"]])
         self.assertEqual(self.windows.wait_closes(3, timeout=0.3), [3, 2],
@@ -115,12 +115,14 @@ class StubbornWindowsTest(unittest.TestCase):
         started = time.monotonic()
         opened = wait_for(self.apps.opened, 5, "the document opened")
         launched = time.monotonic()
-        pings = dict(zip(*[iter(probe.communicate(timeout=10)[0].split())] * 2))
+        lines = probe.communicate(timeout=10)[0].split("\n")
+        answers = [int(line.split()[1]) / 1000 for line in lines if line.startswith("answer ")]
+        summary = dict(zip(*[iter(lines[-2].split())] * 2))
 
-        # A program held for the bound would leave a ping unanswered for half a second.
-        self.assertEqual(pings["pings"], pings["answered"])
-        self.assertGreater(int(pings["pings"]), 20)
-        self.assertLess(int(pings["slowest"]), 250, "the event loop was held")
+        self.assertEqual(summary["pings"], summary["answered"], "a ping went unanswered")
+        # A program held while the switch waits answers nothing then, and all at once after.
+        during = [t for t in answers if started + 0.1 < t < launched - 0.1]
+        self.assertGreater(len(during), 3, "the event loop was held")
         self.assertEqual(opened, [[self.apps.root, self.doc]])
         # Three windows that ignore the request cost one wait of half a second, not three.
         self.assertGreater(launched - started, 0.5, "the launch waited for the windows")

@@ -64,6 +64,8 @@ QStyle::StandardPixmap standard(Image which) {
       return QStyle::SP_ArrowForward;
     case Image::help:
       return QStyle::SP_DialogHelpButton;
+    case Image::matched:
+      return QStyle::SP_DialogApplyButton;
     case Image::program:
       break;
   }

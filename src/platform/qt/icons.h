@@ -19,6 +19,7 @@ enum class Image {
   search = 9,
   search_next = 10,
   help = 11,
+  matched = 12,  // a kill-list entry that matches an open window
 };
 
 QIcon image(Image which);

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QWidget>
+#include <thread>
 
 namespace zorvek {
 
@@ -42,7 +43,13 @@ std::vector<WindowId> OwnWindowsFirst::gone_windows(const std::vector<WindowId>&
       others.push_back(id);
     }
   }
-  if (others.empty()) return gone;
+  if (others.empty()) {
+    // Own windows change only through this thread's events, which cannot run during the wait:
+    // none will go within it. It is waited out all the same, as the caller asked, so that a
+    // caller that waits until the bound does not spin.
+    if (gone.empty() && timeout.count() > 0) std::this_thread::sleep_for(timeout);
+    return gone;
+  }
   std::vector<WindowId> more =
       desktop_.gone_windows(others, gone.empty() ? timeout : std::chrono::milliseconds(0));
   gone.insert(gone.end(), more.begin(), more.end());

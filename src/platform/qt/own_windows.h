@@ -14,8 +14,9 @@ class OwnWindowsFirst : public WindowSystem {
   std::vector<TopLevelWindow> top_level_windows() override;
   // An own window is closed before this returns (the main window goes to the tray instead).
   bool request_close(WindowId id) override;
-  // An own window is gone once it is hidden or destroyed: that is known at once, so a call
-  // about own windows only never waits (a wait would hold the very event loop they need).
+  // An own window is gone once it is hidden or destroyed: that is known at once. When asked about
+  // own windows only and none is gone, the call sleeps out the timeout, the event loop held: they
+  // could not go sooner, since they change only through that loop.
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
 

@@ -1,5 +1,6 @@
 #include "platform/qt/qt_prompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -9,16 +10,26 @@ namespace zorvek {
 
 namespace {
 
-QMessageBox::StandardButton run_box(QWidget* parent, QMessageBox::Icon icon,
+QMessageBox::StandardButton run_box(const DialogOwner& owner, QMessageBox::Icon icon,
                                     const std::string& text, QMessageBox::StandardButtons buttons,
                                     QMessageBox::StandardButton escape) {
-  // A hidden or minimized parent would take its box out of sight with it.
-  if (parent != nullptr && (!parent->isVisible() || parent->isMinimized())) parent = nullptr;
-  QMessageBox box(icon, QApplication::applicationName(), to_qstring(text), buttons, parent);
+  QMessageBox box(icon, QApplication::applicationName(), to_qstring(text), buttons,
+                  owner.shown_owner());
   box.setObjectName(QStringLiteral("zorvek_message_box"));
+  // A box is as large as its text: a title and a close button, nothing to maximize or minimize.
+  box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                     Qt::WindowCloseButtonHint);
+  // The interface is Japanese whatever the locale and whatever translations are installed.
+  const std::pair<QMessageBox::StandardButton, const char*> captions[] = {
+      {QMessageBox::Yes, "はい(&Y)"},
+      {QMessageBox::No, "いいえ(&N)"},
+      {QMessageBox::Cancel, "キャンセル"},
+  };
+  for (const auto& [which, caption] : captions) {
+    if (QAbstractButton* button = box.button(which)) button->setText(QString::fromUtf8(caption));
+  }
   box.setEscapeButton(escape);
-  const int result = box.exec();
-  return static_cast<QMessageBox::StandardButton>(result);
+  return static_cast<QMessageBox::StandardButton>(owner.exec(box));
 }
 
 Answer to_answer(QMessageBox::StandardButton b) {
@@ -30,25 +41,25 @@ Answer to_answer(QMessageBox::StandardButton b) {
 }  // namespace
 
 Answer QtPrompts::ask_yes_no_cancel(const std::string& text) {
-  return to_answer(run_box(parent_, QMessageBox::Question, text,
+  return to_answer(run_box(owner_, QMessageBox::Question, text,
                            QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel,
                            QMessageBox::Cancel));
 }
 
 Answer QtPrompts::ask_yes_no(const std::string& text) {
   // The close box and Escape both answer No.
-  return run_box(parent_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
+  return run_box(owner_, QMessageBox::Question, text, QMessageBox::Yes | QMessageBox::No,
                  QMessageBox::No) == QMessageBox::Yes
              ? Answer::yes
              : Answer::no;
 }
 
 void QtPrompts::show_message(const std::string& text) {
-  run_box(parent_, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
+  run_box(owner_, QMessageBox::NoIcon, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 void QtPrompts::show_error(const std::string& text) {
-  run_box(parent_, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
+  run_box(owner_, QMessageBox::Critical, text, QMessageBox::Ok, QMessageBox::Ok);
 }
 
 }  // namespace zorvek

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "platform/codec.h"
 #include "platform/fake/fake_list_box.h"
 #include "platform/fake/fake_name_dialog.h"
@@ -20,6 +22,8 @@ namespace {
 
 using Lines = std::vector<std::string>;
 using Shown = FakeNameDialog::Shown;
+// The commands that ask for a name, whatever they return.
+using NameCommand = std::function<void(const EnvironmentParts&)>;
 
 const std::string kDeleteQuestion = jp(" を削除します。\n本当に削除してよろしいですか？");
 
@@ -58,18 +62,18 @@ TEST_F(EnvironmentCommandsTest, ANewEnvironmentLivesOnlyInTheEditorUntilItIsName
   active_lst.insert(1, "unsaved");
   edited.set_changed();
   const std::string before = file();
+  prompts.answer(Answer::no);
 
   make_kankyouClick(parts);
 
   EXPECT_EQ(kill_lst.count() + active_lst.count(), 0);
   EXPECT_EQ(edited.kankyou_name(), jp("環境2"));
   EXPECT_FALSE(edited.stored_flg());
-  EXPECT_TRUE(edited.changed_flg());  // the dropped edits still count
+  EXPECT_FALSE(edited.changed_flg());
   EXPECT_EQ(selector.current_index(), -1);
   EXPECT_EQ(selector.text(), "");
   EXPECT_EQ(tray(), (Lines{"A", "B"}));
   EXPECT_EQ(file(), before);
-  EXPECT_TRUE(prompts.shown().empty());
 
   active_lst.insert(0, "new-exe");
   get_name_dlg.ok("C");
@@ -86,7 +90,8 @@ TEST_F(EnvironmentCommandsTest, ANewEnvironmentLivesOnlyInTheEditorUntilItIsName
 }
 
 TEST_F(EnvironmentCommandsTest, CancellingTheNameChangesNothing) {
-  for (const auto command : {&saveas_kankyou_actExecute, &change_kankyouname_actExecute}) {
+  for (const NameCommand& command :
+       {NameCommand(saveas_kankyou_actExecute), NameCommand(change_kankyouname_actExecute)}) {
     active_lst.insert(1, "unsaved");
     edited.set_changed();
     const std::string before = file();
@@ -94,7 +99,7 @@ TEST_F(EnvironmentCommandsTest, CancellingTheNameChangesNothing) {
 
     command(parts);
 
-    EXPECT_EQ(get_name_dlg.shown().back().text, "A");  // offered the selector's text
+    EXPECT_EQ(get_name_dlg.shown().back().text, "A");  // offered the edited name
     EXPECT_EQ(file(), before);
     EXPECT_EQ(edited.kankyou_name(), "A");
     EXPECT_TRUE(edited.stored_flg());
@@ -105,6 +110,129 @@ TEST_F(EnvironmentCommandsTest, CancellingTheNameChangesNothing) {
     edited.clear_changed();
     load(0);
   }
+}
+
+TEST_F(EnvironmentCommandsTest, ANewEnvironmentAsksAboutUnsavedChangesFirst) {
+  struct Case {
+    Answer answer;
+    bool made;         // the new environment is being edited afterwards
+    Lines stored_exe;  // what A holds afterwards
+  };
+  const std::vector<Case> cases = {
+      {Answer::cancel, false, {"a-exe"}},
+      {Answer::no, true, {"a-exe"}},
+      {Answer::yes, true, {"a-exe", "unsaved"}},
+  };
+  for (const auto& c : cases) {
+    save_environment(ini, "A", {{"a-kill"}, {"a-exe"}});
+    edited.clear_changed();
+    load(0);
+    active_lst.insert(1, "unsaved");
+    edited.set_changed();
+    prompts.forget();
+    prompts.answer(c.answer);
+
+    make_kankyouClick(parts);
+
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].text, "A" + jp(" は、変更されています。保存しますか？"));
+    EXPECT_EQ(load_environment(ini, "A").exe, c.stored_exe);
+    if (c.made) {
+      EXPECT_EQ(edited.kankyou_name(), jp("環境2"));
+      EXPECT_FALSE(edited.stored_flg());
+      EXPECT_FALSE(edited.changed_flg());  // saved or given up: nothing of it is left to ask about
+      EXPECT_EQ(active_lst.count(), 0);
+      EXPECT_EQ(selector.current_index(), -1);
+    } else {
+      EXPECT_EQ(edited.kankyou_name(), "A");
+      EXPECT_TRUE(edited.changed_flg());
+      EXPECT_EQ(active_lst.lines(), (Lines{"a-exe", "unsaved"}));
+      EXPECT_EQ(selector.current_index(), 0);
+    }
+  }
+}
+
+TEST_F(EnvironmentCommandsTest, CancellingTheNameThatYesAskedForCancelsTheNewEnvironment) {
+  make_kankyouClick(parts);
+  active_lst.insert(0, "new-exe");
+  edited.set_changed();
+  prompts.answer(Answer::yes);
+  get_name_dlg.cancel();
+
+  make_kankyouClick(parts);
+
+  EXPECT_EQ(get_name_dlg.shown().size(), 1u);
+  EXPECT_EQ(active_lst.lines(), Lines{"new-exe"});
+  EXPECT_TRUE(edited.changed_flg());
+  EXPECT_EQ(ini.read_sections(), (Lines{"A", "B"}));
+}
+
+TEST_F(EnvironmentCommandsTest, AfterACancelledChoiceTheNameCommandsActOnTheEditedEnvironment) {
+  // Editing A with a change; B is chosen in the selector and the save question cancelled.
+  for (const NameCommand& command :
+       {NameCommand(change_kankyouname_actExecute), NameCommand(saveas_kankyou_actExecute)}) {
+    save_environment(ini, "A", {{"a-kill"}, {"a-exe"}});
+    save_environment(ini, "B", {{"b-kill"}, {"b-exe"}});
+    edited.clear_changed();
+    load(0);
+    active_lst.insert(1, "unsaved");
+    edited.set_changed();
+    prompts.answer(Answer::cancel);
+    selector.set_current_index(1);
+    edited.kankyou_cmbChange();
+    EXPECT_EQ(selector.current_index(), 0);  // back on the environment being edited
+    EXPECT_EQ(selector.text(), "A");
+
+    get_name_dlg.ok();  // confirms what the dialog offers
+    command(parts);
+
+    EXPECT_EQ(get_name_dlg.shown().back().text, "A");
+    EXPECT_EQ(load_environment(ini, "B").exe, Lines{"b-exe"});
+    EXPECT_EQ(load_environment(ini, "A").exe, (Lines{"a-exe", "unsaved"}));
+    EXPECT_EQ(ini.read_sections(), (Lines{"A", "B"}));
+    EXPECT_EQ(selector.lines(), (Lines{"A", "B"}));
+    EXPECT_EQ(edited.kankyou_name(), "A");
+  }
+}
+
+TEST_F(EnvironmentCommandsTest, TheNameDialogOffersTheEditedNameNotWhatTheSelectorShows) {
+  // Whatever the selector happens to show (typed text, another entry), the edited name is offered.
+  selector.type("typed");
+  get_name_dlg.cancel();
+  saveas_kankyou_actExecute(parts);
+  EXPECT_EQ(get_name_dlg.shown().back().text, "A");
+
+  make_kankyouClick(parts);
+  selector.set_current_index(1);
+  get_name_dlg.cancel();
+  save_kankyou_actExecute(parts);
+  EXPECT_EQ(get_name_dlg.shown().back().text, "");  // a new environment has no name yet
+}
+
+TEST_F(EnvironmentCommandsTest, NamesAreTheSameEnvironmentByTheSettingsFilesRule) {
+  // Full-width letters are not folded by the file: 環境Ａ and 環境ａ are two environments.
+  const std::string lower = jp("環境ａ");
+  const std::string upper = jp("環境Ａ");
+  save_environment(ini, lower, {{"lower-kill"}, {}});
+  selector.append(lower);
+  get_name_dlg.ok(upper);
+
+  change_kankyouname_actExecute(parts);
+
+  EXPECT_EQ(ini.read_sections(), (Lines{"B", lower, upper}));
+  EXPECT_EQ(selector.lines(), (Lines{"B", lower, upper}));
+  EXPECT_EQ(selector.current_index(), 2);
+  EXPECT_EQ(load_environment(ini, upper).kill, Lines{"a-kill"});
+  EXPECT_EQ(load_environment(ini, lower).kill, Lines{"lower-kill"});
+  EXPECT_EQ(tray(), (Lines{"B", lower, upper}));
+
+  // ASCII letters are folded: renaming to "b" is saving into B, listed once.
+  get_name_dlg.ok("b");
+  change_kankyouname_actExecute(parts);
+  EXPECT_EQ(ini.read_sections(), (Lines{"B", lower}));
+  EXPECT_EQ(selector.lines(), (Lines{"B", lower}));
+  EXPECT_EQ(selector.current_index(), 0);
+  EXPECT_EQ(load_environment(ini, "B").kill, Lines{"a-kill"});
 }
 
 TEST_F(EnvironmentCommandsTest, SavingUnderAnotherEnvironmentsNameReplacesItsLists) {
@@ -121,6 +249,7 @@ TEST_F(EnvironmentCommandsTest, SavingUnderAnotherEnvironmentsNameReplacesItsLis
     EXPECT_EQ(ini.read_sections(), (Lines{"A", "B"}));
     EXPECT_EQ(selector.lines(), (Lines{"A", "B"}));
     EXPECT_EQ(selector.current_index(), 1);
+    EXPECT_EQ(edited.kankyou_name(), "B");
     EXPECT_EQ(tray(), (Lines{"A", "B"}));
   }
 }

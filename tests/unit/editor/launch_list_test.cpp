@@ -25,14 +25,16 @@ class LaunchListTest : public testing::EditorTest {
 };
 
 TEST_F(LaunchListTest, DroppedFilesAreAppendedOnceInTheOrderGiven) {
+  // File names are told apart as the file system does: by their bytes, letter case counting.
   struct Case {
     Lines dropped;
     Lines lines;
     bool changed;
   };
   const std::vector<Case> cases = {
-      {{"/tmp/b", "/HOME/U/DOC.TXT", "/tmp/a"}, {"/home/u/Doc.txt", "/tmp/b", "/tmp/a"}, true},
-      {{"/home/u/doc.txt"}, {"/home/u/Doc.txt"}, true},
+      {{"/tmp/b", "/home/u/Doc.txt", "/tmp/a"}, {"/home/u/Doc.txt", "/tmp/b", "/tmp/a"}, true},
+      {{"/home/u/doc.txt"}, {"/home/u/Doc.txt", "/home/u/doc.txt"}, true},
+      {{"/HOME/U/DOC.TXT", "/home/u/Doc.txt"}, {"/home/u/Doc.txt", "/HOME/U/DOC.TXT"}, true},
       {{"", ""}, {"/home/u/Doc.txt"}, false},
       {{"/home/u", ""}, {"/home/u/Doc.txt", "/home/u"}, true},  // a folder
   };
@@ -47,14 +49,28 @@ TEST_F(LaunchListTest, DroppedFilesAreAppendedOnceInTheOrderGiven) {
   EXPECT_TRUE(prompts.shown().empty());
 }
 
-TEST_F(LaunchListTest, ALongNameIsCutTo254BytesWithoutSplittingACharacter) {
+TEST_F(LaunchListTest, ANameLongerThanAnEntryCanHoldIsRefusedAndNamed) {
   std::string kana;
-  for (int i = 0; i < 200; ++i) kana += "あ";
-  drop({"/" + std::string(300, 'x'), "/" + kana});
-  ASSERT_EQ(active_lst.count(), 2);
-  EXPECT_EQ(active_lst.line(0), "/" + std::string(253, 'x'));
-  EXPECT_EQ(active_lst.line(1).size(), 253u);  // "/" and 126 characters of two bytes
-  EXPECT_EQ(active_lst.line(1), jp("/" + kana).substr(0, 253));
+  for (int i = 0; i < 127; ++i) kana += "あ";
+  const std::string longest = "/" + std::string(253, 'x');  // 254 bytes: still taken
+  const std::string too_long = "/" + std::string(254, 'y');
+  const std::string kana_too_long = "/" + kana;  // 1 + 254 bytes in CP932
+  drop({too_long, longest, kana_too_long, "/tmp/한.txt"});
+
+  EXPECT_EQ(active_lst.lines(), Lines{longest});
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].kind, FakePrompts::Kind::message);
+  EXPECT_EQ(
+      prompts.shown()[0].text,
+      jp("次のファイルは、名前が長すぎる（254バイトを超える）ため、起動一覧に登録できません。\n") +
+          too_long + "\n" + jp(kana_too_long) + "\n\n" +
+          jp("次のファイルは、名前に扱えない文字が含まれているため、起動一覧に登録できません。\n"
+             "/tmp/?.txt"));
+
+  edited.clear_changed();
+  drop({too_long});
+  EXPECT_FALSE(edited.changed_flg());
+  EXPECT_EQ(active_lst.lines(), Lines{longest});
 }
 
 TEST_F(LaunchListTest, ANameThatCannotBeHeldIsRefusedAndNamed) {

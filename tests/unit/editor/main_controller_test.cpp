@@ -102,7 +102,7 @@ class TracingSelector : public FakeSelector {
 
 class FakeApp : public AppControl {
  public:
-  bool tray_available() const override { return true; }
+  bool tray_available() const override { return tray; }
   void minimize_main_window() override { ++minimized; }
   void show_main_window() override { visible = true; }
   void hide_main_window() override { visible = false; }
@@ -118,6 +118,7 @@ class FakeApp : public AppControl {
   int restored = 0;
   int quits = 0;
   bool visible = false;
+  bool tray = true;
 };
 
 class MainControllerTest : public ::testing::Test {
@@ -193,10 +194,14 @@ TEST_F(MainControllerTest, AStoreWithOnlyTheSystemSectionStartsEmptyAndHidden) {
   EXPECT_EQ(testing::read_file(ini_path()), "[Zorveksystem]\r\nform_width=700\r\n");
 }
 
-TEST_F(MainControllerTest, OnlyTheExactSystemSectionNameIsLeftOut) {
-  testing::write_file(ini_path(), "[one]\r\n[zorveksystem]\r\n[Zorveksystem]\r\n[two]\r\n");
+TEST_F(MainControllerTest, TheSelectorListsEachEnvironmentOnceAndNeverTheSystemSection) {
+  // Section names the file takes for one section (ASCII case folded) are one environment.
+  testing::write_file(ini_path(),
+                      "[one]\r\n[zorveksystem]\r\n[Zorveksystem]\r\n[ONE]\r\n[two]\r\n" +
+                          jp("[環境ａ]\r\n[環境Ａ]\r\n"));
   start();
-  EXPECT_EQ(selector.lines(), (Lines{"one", "zorveksystem", "two"}));
+  EXPECT_EQ(selector.lines(), (Lines{"one", "two", jp("環境ａ"), jp("環境Ａ")}));
+  EXPECT_EQ(tray_pop.environments().size(), 4u);
 }
 
 TEST_F(MainControllerTest, WindowSettingsAreReadWithTheDesignValuesAsDefaults) {
@@ -222,22 +227,37 @@ TEST_F(MainControllerTest, EndingWritesTheSixSettingsIntoTheSystemSection) {
             "form_height=565\r\nactive_height=257\r\nkill_height=259\r\nsplit_top=257\r\n");
 }
 
-TEST_F(MainControllerTest, ClosingAsksAndAlwaysGoesAway) {
+TEST_F(MainControllerTest, ClosingAsksOnceAndAlwaysGoesAway) {
   for (const Answer answer : {Answer::yes, Answer::no, Answer::cancel}) {
     testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
     MainController& c = start();
     active_lst.insert(1, "y");
     c.edited().set_changed();
+    prompts.forget();
     prompts.answer(answer);
     app.minimized = 0;
+    app.visible = true;
 
     c.form_close_query();
 
-    EXPECT_EQ(app.minimized, 1);
+    // Straight to the tray: the way through the minimize button would ask a second time.
+    EXPECT_FALSE(app.visible);
+    EXPECT_EQ(app.minimized, 0);
+    EXPECT_EQ(prompts.shown().size(), 1u);
     EXPECT_EQ(app.quits, 0);
     EXPECT_EQ(c.edited().changed_flg(), answer != Answer::yes);
     EXPECT_EQ(load_environment(ini(), "e").exe.size(), answer == Answer::yes ? 2u : 1u);
   }
+}
+
+TEST_F(MainControllerTest, ClosingWithoutATrayMinimizes) {
+  testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
+  MainController& c = start();
+  app.tray = false;
+  app.visible = true;
+  c.form_close_query();
+  EXPECT_EQ(app.minimized, 1);
+  EXPECT_TRUE(prompts.shown().empty());
 }
 
 TEST_F(MainControllerTest, ExitingEndsTheProgramUnlessCancelled) {
@@ -269,14 +289,54 @@ TEST_F(MainControllerTest, AFailedSaveOnExitKeepsTheProgramRunning) {
   EXPECT_TRUE(c.edited().changed_flg());
 }
 
-TEST_F(MainControllerTest, TheSessionMayEndEvenAfterCancel) {
+TEST_F(MainControllerTest, CancellingTheNameThatYesAskedForKeepsTheProgramRunning) {
+  // A never-stored environment: Yes at the save question opens the name dialog.
   testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
   MainController& c = start();
-  c.edited().set_changed();
-  prompts.answer(Answer::cancel);
-  EXPECT_TRUE(c.end_of_session());
-  EXPECT_EQ(app.minimized, 1);
-  EXPECT_EQ(ini().read_integer(kSystemSection, "form_width", 0), 641);
+  c.make_kankyou_click();
+  c.drop_files({"/new.txt"});
+  prompts.answer(Answer::yes);
+  get_name_dlg.cancel();
+
+  c.end_pop_click();
+
+  EXPECT_EQ(app.quits, 0);
+  EXPECT_TRUE(c.edited().changed_flg());
+  EXPECT_EQ(active_lst.lines(), Lines{"/new.txt"});
+  EXPECT_EQ(ini().read_sections(), Lines{"e"});
+}
+
+TEST_F(MainControllerTest, TheSessionMayEndUnlessTheUserCancels) {
+  struct Case {
+    Answer answer;
+    bool named;  // the name dialog that Yes opens is confirmed
+    bool may_end;
+  };
+  const std::vector<Case> cases = {{Answer::no, false, true},
+                                   {Answer::yes, true, true},
+                                   {Answer::yes, false, false},
+                                   {Answer::cancel, false, false}};
+  for (const Case& k : cases) {
+    testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
+    MainController& c = start();
+    c.make_kankyou_click();
+    c.drop_files({"/new.txt"});
+    prompts.answer(k.answer);
+    if (k.answer == Answer::yes) {
+      if (k.named) {
+        get_name_dlg.ok("N");
+      } else {
+        get_name_dlg.cancel();
+      }
+    }
+    app.visible = true;
+
+    EXPECT_EQ(c.end_of_session(true), k.may_end);
+
+    EXPECT_FALSE(app.visible);
+    EXPECT_EQ(ini().read_integer(kSystemSection, "form_width", 0), 641);
+    EXPECT_EQ(load_environment(ini(), "N").exe, k.named ? Lines{"/new.txt"} : Lines{});
+  }
 }
 
 TEST_F(MainControllerTest, AFirstRunThatCannotWriteShowsTheErrorAndStaysOnScreen) {
@@ -364,6 +424,21 @@ TEST_F(SwitchTest, CancelAtTheSaveQuestionEndsTheSwitchBeforeAnythingIsClosed) {
   EXPECT_TRUE(controller->edited().changed_flg());
 }
 
+TEST_F(SwitchTest, CancellingTheNameThatYesAskedForEndsTheSwitch) {
+  controller->make_kankyou_click();
+  controller->drop_files({"/new.txt"});
+  prompts.answer(Answer::yes);
+  get_name_dlg.cancel();
+  trace.clear();
+
+  controller->switch_kankyou(1);
+
+  EXPECT_EQ(actions(), Trace{});
+  EXPECT_EQ(active_lst.lines(), Lines{"/new.txt"});
+  EXPECT_EQ(selector.current_index(), -1);
+  EXPECT_TRUE(controller->edited().changed_flg());
+}
+
 TEST_F(SwitchTest, YesSavesTheEditedEnvironmentFirst) {
   kill_lst.insert(1, "Terminal");
   controller->edited().set_changed();
@@ -417,6 +492,42 @@ TEST_F(SwitchTest, TheTrayMarksTheEnvironmentSwitchedToAndTellsWhatDidNotGoAsAsk
   EXPECT_EQ(app.tip, "Zorvek - b");
 }
 
+TEST_F(SwitchTest, TheTrayMarkFollowsTheEnvironmentSwitchedToThroughRenameAndDelete) {
+  struct Case {
+    const char* what;
+    int edited;                       // the selector entry edited when the command runs
+    std::optional<std::string> name;  // renamed to; nothing: deleted
+    std::string marked;
+    std::string tip;
+  };
+  const Case cases[] = {
+      {"renamed", 0, "c", "c", "Zorvek - c"},
+      {"renamed in another case only", 0, "A", "a", "Zorvek - a"},
+      {"renamed onto another environment", 0, "B", "b", "Zorvek - b"},
+      {"another one renamed", 1, "d", "a", "Zorvek - a"},
+      {"deleted", 0, std::nullopt, "", "Zorvek"},
+      {"another one deleted", 1, std::nullopt, "a", "Zorvek - a"},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    start();
+    controller->switch_kankyou(0);
+    ASSERT_EQ(tray_pop.marked(), "a");
+    selector.set_current_index(k.edited);
+    controller->kankyou_cmb_change();
+    if (k.name) {
+      get_name_dlg.ok(*k.name);
+      controller->change_kankyouname();
+    } else {
+      prompts.answer(Answer::yes);
+      controller->delete_kankyou();
+    }
+    EXPECT_EQ(tray_pop.marked(), k.marked);
+    EXPECT_EQ(app.tip, k.tip);
+    testing::write_file(ini_path(), "[a]\r\nkill0=Mail\r\nexe0=/a.txt\r\n[b]\r\nexe0=/b.txt\r\n");
+  }
+}
+
 // Runs the work handed to it only when the test says so, as an event loop would between events.
 class StepScheduler : public Scheduler {
  public:
@@ -463,6 +574,58 @@ TEST_F(SwitchTest, WithAnEventLoopTheSwitchWaitsForTheWindowsBetweenEvents) {
   EXPECT_EQ(result.report.kills[0].outcome, CloseOutcome::still_open);
   EXPECT_EQ(result.report.kills[1].outcome, CloseOutcome::still_open);
   EXPECT_FALSE(controller->switching());
+}
+
+TEST_F(SwitchTest, EndingTheProgramWhileASwitchWaitsDropsThoseQueued) {
+  // Ended by the user, the switch is finished; ended from outside (a signal), it launches nothing,
+  // even though the loop turns a few times more before it stops.
+  for (const bool from_outside : {false, true}) {
+    SCOPED_TRACE(from_outside ? "from outside" : "by the user");
+    StepScheduler loop;
+    scheduler = &loop;
+    start();
+    trace.clear();
+    windows.ignoring = {2};
+    std::vector<bool> ran;
+    const auto record = [&](const SwitchResult& r) { ran.push_back(r.ran); };
+    controller->switch_kankyou(1, record);
+    controller->switch_kankyou(0, record);
+    EXPECT_TRUE(controller->switching());
+
+    if (from_outside) {
+      loop.step();
+      controller->end_from_outside();
+      while (loop.step()) {
+      }
+    }
+    controller->form_destroy();
+
+    const Trace closes = {"windows", "close 2", "close 3"};
+    Trace launched = closes;
+    launched.insert(launched.end(), {"open /missing.txt", "open /b.txt"});
+    EXPECT_EQ(actions(), from_outside ? closes : launched);
+    // The one queued hears that it did not run; from outside, the one waiting has ended first,
+    // at the loop's next turn.
+    EXPECT_EQ(ran,
+              from_outside ? (std::vector<bool>{true, false}) : (std::vector<bool>{false, true}));
+    EXPECT_FALSE(controller->switching());
+    EXPECT_EQ(app.tip, from_outside ? "Zorvek" : "Zorvek - b");
+    EXPECT_EQ(app.notes.size(), from_outside ? 0u : 1u);
+    app = FakeApp();
+    prompts.forget();
+  }
+}
+
+TEST_F(SwitchTest, AnEndFromOutsideDuringTheLaunchesOpensNoFurtherEntry) {
+  // The signal comes while the first entry's message box is up.
+  shell.on_open([this](const FakeShell::Call& call) {
+    trace.push_back("open " + call.file);
+    if (call.file == "/missing.txt") controller->end_from_outside();
+  });
+  controller->switch_kankyou(1);
+  controller->form_destroy();
+  EXPECT_EQ(actions(), (Trace{"windows", "close 2", "close 3", "open /missing.txt"}));
+  EXPECT_EQ(app.quits, 1);
 }
 
 TEST_F(MainControllerTest, TheTrayHidesAndShowsTheMainWindow) {
@@ -609,6 +772,180 @@ TEST_F(MainControllerTest, AStoreErrorEndsAnEnvironmentCommandInTheErrorBox) {
   EXPECT_EQ(prompts.shown()[1].kind, FakePrompts::Kind::error);
   EXPECT_EQ(selector.lines(), (Lines{"a", "b"}));
   EXPECT_EQ(active_lst.lines(), Lines{"x"});
+}
+
+// Ending from outside: a signal or the loss of the display.
+class EndFromOutsideTest : public MainControllerTest {
+ protected:
+  static constexpr const char* kIni = "[a]\r\nkill0=Mail\r\nexe0=/a.txt\r\n[b]\r\nexe0=/b.txt\r\n";
+
+  EndFromOutsideTest() { testing::write_file(ini_path(), kIni); }
+
+  IniFile kept() const { return IniFile(dir / "joutai_unsaved.INI"); }
+
+  static std::string settings(int width) {
+    return "[Zorveksystem]\r\nmake_log_flg=0\r\nform_width=" + std::to_string(width) +
+           "\r\nform_height=565\r\nactive_height=257\r\nkill_height=259\r\nsplit_top=257\r\n";
+  }
+
+  // A run that ends by a signal with "/new.txt" dropped on environment a.
+  void end_with_a_change() {
+    MainController& c = start();
+    c.drop_files({"/new.txt"});
+    c.end_from_outside();
+    c.form_destroy();
+    prompts.forget();
+    app.quits = 0;
+  }
+};
+
+TEST_F(EndFromOutsideTest, StoresTheSettingsKeepsTheEditsAsideAndEndsWithoutAQuestion) {
+  // A signal, and a session's end during which no question may be asked.
+  for (const bool by_signal : {true, false}) {
+    SCOPED_TRACE(by_signal ? "signal" : "session's end");
+    testing::write_file(ini_path(), kIni);
+    std::filesystem::remove(dir / "joutai_unsaved.INI");
+    app.quits = 0;
+    MainController& c = start();
+    c.drop_files({"/new.txt"});
+    kill_lst.insert(0, "Editor");
+    properties.values[WindowProperty::form_width] = 800;
+
+    if (by_signal) {
+      c.end_from_outside();
+    } else {
+      EXPECT_TRUE(c.end_of_session(false));
+    }
+
+    EXPECT_EQ(app.quits, 1);
+    EXPECT_TRUE(prompts.shown().empty());
+    // The environments as last saved; only the settings are added.
+    EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(800));
+    const KeptEdits edits{"a", true, {{"Editor", "Mail"}, {"/a.txt", "/new.txt"}}};
+    const std::vector<KeptSet> sets = read_kept(kept());
+    ASSERT_EQ(sets.size(), 1u);
+    EXPECT_EQ(sets[0].edits, edits);
+
+    // The loop ends: nothing is asked or written again.
+    properties.values[WindowProperty::form_width] = 900;
+    c.form_destroy();
+    EXPECT_TRUE(prompts.shown().empty());
+    EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(800));
+    EXPECT_EQ(tray_pop.count(), 5);
+  }
+}
+
+TEST_F(EndFromOutsideTest, WithoutUnsavedChangesNothingIsKeptAside) {
+  MainController& c = start();
+  active_lst.sort_once();
+  c.end_from_outside();
+  EXPECT_EQ(app.quits, 1);
+  EXPECT_FALSE(std::filesystem::exists(kept().path()));
+  EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(641));
+}
+
+TEST_F(EndFromOutsideTest, ALostDisplayStoresWhatWasLastNoted) {
+  MainController& c = start();
+  properties.values[WindowProperty::form_width] = 700;
+  c.note_end_state();            // the loop was idle
+  c.drop_files({"/noted.txt"});  // a command is noted when it ends
+  // Changed after that: the widgets are not read any more.
+  active_lst.insert(2, "/later.txt");
+  properties.values[WindowProperty::form_width] = 900;
+
+  c.end_abruptly();
+  c.end_abruptly();
+
+  EXPECT_EQ(app.quits, 0);
+  EXPECT_TRUE(prompts.shown().empty());
+  EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(700));
+  const std::vector<KeptSet> sets = read_kept(kept());
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0].edits.lists.exe, (Lines{"/a.txt", "/noted.txt"}));
+}
+
+TEST_F(EndFromOutsideTest, ASettingsFileThatCannotBeWrittenLosesNoKeptEdits) {
+  MainController& c = start();
+  c.drop_files({"/new.txt"});
+  ASSERT_EQ(chmod(ini_path().c_str(), 0444), 0);
+  c.end_from_outside();
+  EXPECT_EQ(app.quits, 1);
+  EXPECT_TRUE(prompts.shown().empty());
+  EXPECT_EQ(testing::read_file(ini_path()), kIni);
+  EXPECT_EQ(read_kept(kept()).size(), 1u);
+}
+
+TEST_F(EndFromOutsideTest, TheNextStartOffersTheKeptEdits) {
+  const std::string question =
+      jp("前回 Zorvek が外から終了させられたとき、「a」の変更は保存されていませんでした。\n"
+         "保存されていなかった変更を復元しますか？\n"
+         "（「いいえ」で破棄します。「キャンセル」では次の起動のときにもう一度たずねます。）");
+  struct Case {
+    Answer answer;
+    Lines shown_exe;  // the launch list after start-up
+    bool changed;
+    std::size_t kept_left;
+  };
+  const std::vector<Case> cases = {{Answer::yes, {"/a.txt", "/new.txt"}, true, 0},
+                                   {Answer::no, {"/a.txt"}, false, 0},
+                                   {Answer::cancel, {"/a.txt"}, false, 1}};
+  for (const Case& k : cases) {
+    std::filesystem::remove(kept().path());
+    testing::write_file(ini_path(), kIni);
+    end_with_a_change();
+    prompts.answer(k.answer);
+
+    MainController& c = start();
+
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].kind, FakePrompts::Kind::yes_no_cancel);
+    EXPECT_EQ(prompts.shown()[0].text, question);
+    EXPECT_EQ(active_lst.lines(), k.shown_exe);
+    EXPECT_EQ(c.edited().changed_flg(), k.changed);
+    EXPECT_EQ(c.edited().kankyou_name(), "a");
+    EXPECT_EQ(selector.current_index(), 0);
+    EXPECT_EQ(c.hide_done_flg(), k.answer == Answer::yes);  // restored edits are shown
+    EXPECT_EQ(read_kept(kept()).size(), k.kept_left);
+    EXPECT_EQ(load_environment(ini(), "a").exe, Lines{"/a.txt"});
+
+    // Restored edits are the editor's unsaved changes: saving stores them.
+    if (k.changed) {
+      c.save_kankyou();
+      EXPECT_EQ(load_environment(ini(), "a").exe, (Lines{"/a.txt", "/new.txt"}));
+    }
+  }
+}
+
+TEST_F(EndFromOutsideTest, EditsOfANewOrVanishedEnvironmentComeBackAsANewOne) {
+  // A new environment never stored, and environment b, deleted by another copy meanwhile.
+  {
+    MainController& c = start();
+    c.make_kankyou_click();
+    c.drop_files({"/fresh.txt"});
+    c.end_from_outside();
+  }
+  {
+    prompts.answer(Answer::cancel);  // the first set is left for later
+    MainController& c = start();
+    selector.set_current_index(1);
+    c.kankyou_cmb_change();
+    c.drop_files({"/b2.txt"});
+    c.end_from_outside();
+  }
+  IniFile(ini_path()).erase_section("b");
+  prompts.answer(Answer::yes);
+  MainController& c = start();
+  EXPECT_EQ(c.edited().kankyou_name(), jp("環境1"));
+  EXPECT_FALSE(c.edited().stored_flg());
+  EXPECT_EQ(selector.current_index(), -1);
+  EXPECT_EQ(active_lst.lines(), Lines{"/fresh.txt"});
+
+  prompts.answer(Answer::yes);
+  MainController& again = start();
+  EXPECT_EQ(again.edited().kankyou_name(), "b");
+  EXPECT_FALSE(again.edited().stored_flg());
+  EXPECT_EQ(active_lst.lines(), (Lines{"/b.txt", "/b2.txt"}));
+  EXPECT_TRUE(read_kept(kept()).empty());
 }
 
 }  // namespace

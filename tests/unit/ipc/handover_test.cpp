@@ -1,6 +1,12 @@
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
+
+#include <cstring>
 
 #include <stdexcept>
 
@@ -88,6 +94,47 @@ TEST(AddressTest, TheSocketFolderIsTheUsersAloneOrRefused) {
   } else {
     unsetenv("XDG_RUNTIME_DIR");
   }
+}
+
+// A connection from a process of another user, to a socket where it could reach one.
+TEST(AddressTest, AnotherUsersConnectionIsToldApartFromOurOwn) {
+  if (getuid() != 0) GTEST_SKIP() << "only root can connect as another user";
+  TempDir dir;
+  chmod(dir.path().c_str(), 0755);
+  const std::string path = (dir / "s").string();
+  const int server = socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  std::strncpy(address.sun_path, path.c_str(), sizeof address.sun_path - 1);
+  ASSERT_EQ(bind(server, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  chmod(path.c_str(), 0777);
+  ASSERT_EQ(listen(server, 2), 0);
+
+  const auto connect_as = [&](uid_t uid) {
+    const pid_t child = fork();
+    if (child == 0) {
+      if (uid != getuid() && setuid(uid) != 0) _exit(2);
+      const int s = socket(AF_UNIX, SOCK_STREAM, 0);
+      _exit(connect(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 ? 0 : 1);
+    }
+    // A child that could not connect must not leave the test waiting for it.
+    pollfd waiting{server, POLLIN, 0};
+    const bool came = poll(&waiting, 1, 5000) == 1;
+    int status = 0;
+    waitpid(child, &status, 0);
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    if (!came) {
+      ADD_FAILURE() << "no connection";
+      return true;
+    }
+    const int connection = accept(server, nullptr, nullptr);
+    const bool ours = peer_is_this_user(connection);
+    close(connection);
+    return ours;
+  };
+  EXPECT_TRUE(connect_as(getuid()));
+  EXPECT_FALSE(connect_as(65534));
+  close(server);
 }
 
 }  // namespace

@@ -58,11 +58,13 @@ TEST_F(EditedEnvironmentTest, TheSaveQuestionDecidesWhatHappensToChanges) {
     std::string name;    // the edited environment afterwards
     Lines shown_exe;
     bool changed;
+    int shown;  // the selector's entry afterwards
   };
   const std::vector<Case> cases = {
-      {Answer::yes, {"a-exe1"}, "B", {"b-exe"}, false},
-      {Answer::no, {"a-exe1", "a-exe2", "a-exe3"}, "B", {"b-exe"}, false},
-      {Answer::cancel, {"a-exe1", "a-exe2", "a-exe3"}, "A", {"a-exe1"}, true},
+      {Answer::yes, {"a-exe1"}, "B", {"b-exe"}, false, 1},
+      {Answer::no, {"a-exe1", "a-exe2", "a-exe3"}, "B", {"b-exe"}, false, 1},
+      // Cancel puts the selector back on the environment still being edited.
+      {Answer::cancel, {"a-exe1", "a-exe2", "a-exe3"}, "A", {"a-exe1"}, true, 0},
   };
   for (const auto& c : cases) {
     save_environment(ini, "A", {{"a-kill"}, {"a-exe1", "a-exe2", "a-exe3"}});
@@ -81,7 +83,7 @@ TEST_F(EditedEnvironmentTest, TheSaveQuestionDecidesWhatHappensToChanges) {
     EXPECT_EQ(edited.kankyou_name(), c.name);
     EXPECT_EQ(active_lst.lines(), c.shown_exe);
     EXPECT_EQ(edited.changed_flg(), c.changed);
-    EXPECT_EQ(selector.current_index(), 1);  // the selector shows the choice in every case
+    EXPECT_EQ(selector.current_index(), c.shown);
   }
 }
 
@@ -146,6 +148,27 @@ TEST_F(EditedEnvironmentTest, ANeverStoredEnvironmentIsNamedBeforeTheSelectorMov
   EXPECT_EQ(edited.kankyou_name(), "B");
   EXPECT_EQ(selector.current_index(), 1);
   EXPECT_EQ(prompts.shown().size(), 1u);
+}
+
+TEST_F(EditedEnvironmentTest, CancellingTheNameThatYesAskedForCancelsTheChoice) {
+  edited.set_save_as([&] { return false; });  // the name dialog cancelled
+  selector.set_current_index(-1);
+  edited.unbind(jp("環境2"));
+  edited.set_changed();
+  prompts.answer(Answer::yes);
+
+  choose(1);
+
+  EXPECT_EQ(edited.kankyou_name(), jp("環境2"));
+  EXPECT_FALSE(edited.stored_flg());
+  EXPECT_TRUE(edited.changed_flg());
+  EXPECT_EQ(active_lst.lines(), (Lines{"a-exe1", "a-exe2", "a-exe3"}));
+  EXPECT_EQ(selector.current_index(), -1);
+
+  // Whoever asks learns that nothing was saved.
+  prompts.answer(Answer::yes);
+  EXPECT_FALSE(edited.ask_save());
+  EXPECT_TRUE(edited.changed_flg());
 }
 
 TEST_F(EditedEnvironmentTest, AFailedSaveKeepsTheChangesAndStopsTheLoad) {

@@ -118,6 +118,35 @@ TEST_F(EnvironmentFileTest, SavesAsCp932WithCrLfAndLoadsBack) {
   EXPECT_TRUE(load_environment(IniFile(dir / "none.INI"), "x").exe.empty());
 }
 
+TEST_F(EnvironmentFileTest, EntriesWithBlanksOrQuotesLoadBackByteForByte) {
+  const EnvironmentLists lists{{" Notepad", "Calc ", "   ", "\"quoted\"", "last"},
+                               {"'/x/a b.txt'", "\t", "/y"}};
+  save_environment(ini, "e", lists);
+  const EnvironmentLists loaded = load_environment(ini, "e");
+  EXPECT_EQ(loaded.kill, lists.kill);
+  EXPECT_EQ(loaded.exe, lists.exe);
+  // Saving the loaded lists again changes nothing.
+  const std::string bytes = read_file(path);
+  save_environment(ini, "e", loaded);
+  EXPECT_EQ(read_file(path), bytes);
+}
+
+TEST_F(EnvironmentFileTest, FilesWrittenBeforeReadAsTheyDid) {
+  write_file(path, "[e]\r\nkill0= a \r\nkill1=\"b\"\r\nkill2='c'\r\nkill3=  \r\nkill4=d\r\n");
+  EXPECT_EQ(load_environment(ini, "e").kill, (Lines{"a", "b", "c"}));
+}
+
+TEST_F(EnvironmentFileTest, AnEnvironmentSavedEmptyIsStillThere) {
+  write_file(path, "[Zorveksystem]\r\nform_width=700\r\n[a]\r\nkill0=k\r\n");
+  save_environment(ini, "new", {});
+  save_environment(ini, "a", {});
+  EXPECT_EQ(read_file(path), "[Zorveksystem]\r\nform_width=700\r\n[a]\r\n[new]\r\n");
+  EXPECT_EQ(environment_names(ini), (Lines{"a", "new"}));
+  // Saved again empty, nothing changes.
+  save_environment(ini, "NEW", {});
+  EXPECT_EQ(environment_names(ini), (Lines{"a", "new"}));
+}
+
 TEST_F(EnvironmentFileTest, ASaveTouchesOnlyItsSectionAndNewOnesGoLast) {
   write_file(path,
              "[Zorveksystem]\r\nform_width=700\r\n[a]\r\nkill0=k\r\nexe0=1\r\nexe1=2\r\n"

@@ -1,8 +1,13 @@
 #include "store/ini_file.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
 
 #include <stdexcept>
 
@@ -187,6 +192,46 @@ TEST(IniDocumentTest, WritesWhereThePrivateProfileFunctionsWould) {
   }
 }
 
+TEST(IniDocumentTest, EveryValueReadsBackAsWritten) {
+  // Values the reader would trim or unquote are written inside one pair of double quotes.
+  const std::pair<std::string, std::string> cases[] = {
+      {"plain", "k=plain"},
+      {"a b", "k=a b"},
+      {" lead", "k=\" lead\""},
+      {"trail\t", "k=\"trail\t\""},
+      {"  ", "k=\"  \""},
+      {"\t", "k=\"\t\""},
+      {"\"q\"", "k=\"\"q\"\""},
+      {"'q'", "k=\"'q'\""},
+      {"\"\"", "k=\"\"\"\""},
+      {"\"", "k=\""},
+      {"\"q'", "k=\"q'"},
+      {"a\"b\"", "k=a\"b\""},
+      {"\"q", "k=\"q"},
+      {"", "k="},
+      {"\x83\x81 ", "k=\"\x83\x81 \""},
+  };
+  for (const auto& [value, line] : cases) {
+    for (const std::string before : {"", "[s]\r\nk=old\r\n"}) {
+      IniDocument doc = IniDocument::parse(before);
+      doc.set_value("s", "k", value);
+      EXPECT_EQ(doc.serialize(), "[s]\r\n" + line + "\r\n") << value;
+      EXPECT_EQ(doc.value("s", "k"), value) << value;
+      EXPECT_EQ(IniDocument::parse(doc.serialize()).value("s", "k"), value) << value;
+    }
+  }
+}
+
+TEST(IniDocumentTest, AddSectionKeepsASectionWithoutKeys) {
+  IniDocument doc = IniDocument::parse("[a]\r\nk=1");
+  doc.add_section("b");
+  doc.add_section("A");
+  doc.add_section("b");
+  EXPECT_EQ(doc.serialize(), "[a]\r\nk=1\r\n[b]\r\n");
+  EXPECT_EQ(IniDocument::parse(doc.serialize()).section_names(),
+            (std::vector<std::string>{"a", "b"}));
+}
+
 TEST(IniDocumentTest, TheFirstOfTwoKeysCountsWhateverWasLookedUpBefore) {
   IniDocument doc = IniDocument::parse("[a]\r\nk=1\r\nj=0\r\nk=2\r\n");
   EXPECT_EQ(doc.value("a", "j"), "0");
@@ -322,8 +367,7 @@ TEST_F(IniFileTest, ReadsIntegersAndFlags) {
       {"\"42\"", 42},
   };
   for (const auto& c : cases) {
-    ini.erase_section("s");
-    if (c.stored) ini.write_string("s", "n", c.stored);
+    write_file(path, c.stored ? "[s]\r\nn=" + std::string(c.stored) + "\r\n" : "[s]\r\n");
     EXPECT_EQ(ini.read_integer("s", "n", 7), c.expected) << (c.stored ? c.stored : "(missing)");
   }
 
@@ -415,6 +459,128 @@ TEST_F(IniFileTest, AReplacementKeepsPermissionsAndLinks) {
   IniFile(link).write_string("s", "k", "3");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(read_file(path), "[s]\r\nk=3\r\n");
+}
+
+TEST_F(IniFileTest, LockAndTemporaryFileLieBesideTheFileReplaced) {
+  std::filesystem::create_directory(dir / "a");
+  std::filesystem::create_directory(dir / "b");
+  const std::filesystem::path target = dir / "b" / "joutai.INI";
+  write_file(target, "[s]\r\nk=1\r\n");
+  std::filesystem::create_symlink("../b/joutai.INI", dir / "a" / "joutai.INI");
+  // Left by a writer killed at any moment, by this version or an older one.
+  std::filesystem::create_directory(dir / "b" / "joutai.INI.tmp");
+  write_file(dir / "b" / "joutai.INI.tmp.77.0", "[s]\r\nk=half");
+
+  IniFile(dir / "a" / "joutai.INI").write_string("s", "k", "2");
+  EXPECT_EQ(read_file(target), "[s]\r\nk=2\r\n");
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "a" / "joutai.INI"));
+  const auto names = [](const std::filesystem::path& folder) {
+    std::vector<std::string> out;
+    for (const auto& e : std::filesystem::directory_iterator(folder)) {
+      out.push_back(e.path().filename().string());
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+  };
+  EXPECT_EQ(names(dir / "a"), std::vector<std::string>{"joutai.INI"});
+  EXPECT_EQ(names(dir / "b"),
+            (std::vector<std::string>{"joutai.INI", "joutai.INI.lock", "joutai.INI.tmp"}));
+}
+
+TEST_F(IniFileTest, ADanglingLinkIsNamedInTheErrorAndLeftAlone) {
+  const std::filesystem::path target = dir / "gone" / "real.INI";
+  std::filesystem::create_symlink(target, path);
+  EXPECT_TRUE(ini.read_sections().empty());
+  for (int i = 0; i < 2; ++i) {
+    try {
+      ini.write_string("s", "k", "v");
+      ADD_FAILURE() << "no error";
+    } catch (const StoreError& e) {
+      EXPECT_EQ(e.what(),
+                codec::to_cp932(path.string()) + codec::to_cp932(" に書き込めません（リンク先の ") +
+                    codec::to_cp932(target.string()) + codec::to_cp932(" がありません）"));
+    }
+    ini.delete_key("s", "k");
+    // Its folder there, the file still missing.
+    std::filesystem::create_directory(dir / "gone");
+  }
+  EXPECT_TRUE(std::filesystem::is_symlink(path));
+  EXPECT_EQ(std::filesystem::read_symlink(path), target);
+  EXPECT_FALSE(std::filesystem::exists(target));
+}
+
+TEST_F(IniFileTest, ALinkPlantedAtTheLockNameIsNotFollowed) {
+  write_file(path, "[s]\r\nk=1\r\n");
+  std::filesystem::create_symlink(dir / "victim", dir / "joutai.INI.lock");
+  EXPECT_THROW(ini.write_string("s", "k", "2"), StoreError);
+  EXPECT_FALSE(std::filesystem::exists(dir / "victim"));
+  EXPECT_EQ(read_file(path), "[s]\r\nk=1\r\n");
+}
+
+TEST_F(IniFileTest, AReplacementKeepsOwnerAndGroup) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root may give a file to someone else";
+  write_file(path, "[s]\r\nk=1\r\n");
+  ASSERT_EQ(chown(path.c_str(), 1234, 5678), 0);
+  ASSERT_EQ(chmod(path.c_str(), 0604), 0);
+  const std::filesystem::path link = dir / "link.INI";
+  std::filesystem::create_symlink(path, link);
+  ini.write_string("s", "k", "2");
+  IniFile(link).write_string("s", "k", "3");
+  const struct stat st = stat_of(path);
+  EXPECT_EQ(st.st_uid, 1234u);
+  EXPECT_EQ(st.st_gid, 5678u);
+  EXPECT_EQ(st.st_mode & 07777, 0604u);
+  EXPECT_EQ(read_file(path), "[s]\r\nk=3\r\n");
+}
+
+TEST_F(IniFileTest, AFolderThatCannotBeFlushedAfterTheRenameIsNoWriteError) {
+  // A folder its owner may write and enter but not list cannot be opened to flush it; the new
+  // file is in place all the same.
+  const std::filesystem::path folder = dir / "drop";
+  std::filesystem::create_directory(folder);
+  write_file(folder / "joutai.INI", "[s]\r\nk=1\r\n");
+  ASSERT_EQ(chmod(dir.path().c_str(), 0711), 0);
+  const auto child = [&] {
+    if (geteuid() == 0) {
+      const uid_t nobody = 65534;
+      if (chown(folder.c_str(), nobody, nobody) != 0 ||
+          chown((folder / "joutai.INI").c_str(), nobody, nobody) != 0 || setgid(nobody) != 0 ||
+          setuid(nobody) != 0) {
+        std::_Exit(2);
+      }
+    }
+    if (chmod(folder.c_str(), 0300) != 0) std::_Exit(3);
+    try {
+      IniFile(folder / "joutai.INI").write_string("s", "k", "2");
+    } catch (const StoreError&) {
+      std::_Exit(4);
+    }
+    std::_Exit(read_file(folder / "joutai.INI") == "[s]\r\nk=2\r\n" ? 0 : 5);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+}
+
+TEST_F(IniFileTest, AFileTooLargeToWriteLeavesTheOldOneWhole) {
+  // A file size limit makes the write of the temporary file stop short, as a full disk does.
+  const std::string before = "[s]\r\nk=1\r\n";
+  write_file(path, before);
+  const auto child = [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{64, 64};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+    try {
+      ini.write_string("s", "k", std::string(100, 'x'));
+    } catch (const StoreError& e) {
+      std::_Exit(e.what() == write_error(path) ? 0 : 3);
+    }
+    std::_Exit(4);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+  EXPECT_EQ(read_file(path), before);
+  for (const auto& e : std::filesystem::directory_iterator(dir.path())) {
+    EXPECT_TRUE(e.path().filename() == "joutai.INI" || e.path().filename() == "joutai.INI.lock")
+        << e.path();
+  }
 }
 
 TEST_F(IniFileTest, UpdateIsAllOrNothing) {

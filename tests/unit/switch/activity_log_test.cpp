@@ -1,6 +1,11 @@
 #include "switch/activity_log.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+
+#include <cstdlib>
 
 #include "platform/fake/fake_clock.h"
 #include "support/temp_dir.h"
@@ -52,6 +57,43 @@ TEST(ActivityLog, OpeningFailsWhereNoFileCanBeMade) {
   std::filesystem::create_directory(dir / "zorvek010512.log");
   EXPECT_FALSE(ActivityLog::open(day, dir.path()));
   EXPECT_FALSE(ActivityLog::open(day, dir / "missing"));
+}
+
+TEST(ActivityLog, NeverFollowsALinkOrOpensAnythingButAFileAtTheDaysName) {
+  TempDir dir;
+  const std::tm day = make_tm(2001, 5, 12, 9, 3, 7);
+  testing::write_file(dir / "other.txt", "keep\r\n");
+  std::filesystem::create_symlink(dir / "other.txt", dir / "zorvek010512.log");
+  EXPECT_FALSE(ActivityLog::open(day, dir.path()));
+  std::filesystem::create_symlink(dir / "missing.txt", dir / "zorvek010513.log");
+  EXPECT_FALSE(ActivityLog::open(make_tm(2001, 5, 13, 0, 0, 0), dir.path()));
+  // A pipe would block the switch until someone read it.
+  ASSERT_EQ(mkfifo((dir / "zorvek010514.log").c_str(), 0600), 0);
+  EXPECT_FALSE(ActivityLog::open(make_tm(2001, 5, 14, 0, 0, 0), dir.path()));
+
+  EXPECT_EQ(read_file(dir / "other.txt"), "keep\r\n");
+  EXPECT_FALSE(std::filesystem::exists(dir / "missing.txt"));
+}
+
+TEST(ActivityLog, ALineThatCannotBeWrittenWholeIsReported) {
+  TempDir dir;
+  const std::tm day = make_tm(2001, 5, 12, 9, 3, 7);
+  testing::write_file(dir / "zorvek010512.log", "earlier\r\n");
+  auto log = ActivityLog::open(day, dir.path());
+  ASSERT_TRUE(log);
+  EXPECT_TRUE(log->write_close("a", day));
+  // A file size limit stops the write short, as a full disk does.
+  const auto child = [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlim_t room = std::filesystem::file_size(dir / "zorvek010512.log") + 40;
+    const rlimit limit{room, room};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+    const bool first = log->write_launch("/x", day);
+    const bool second = log->write_launch(std::string(100, 'y'), day);
+    const bool third = log->write_launch("/z", day);
+    std::_Exit(first && !second && !third ? 0 : 3);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

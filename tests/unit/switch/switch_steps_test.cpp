@@ -1,6 +1,10 @@
 #include "switch/switch_steps.h"
 
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <cstdlib>
 
 #include <algorithm>
 #include <iterator>
@@ -131,6 +135,36 @@ TEST_F(SwitchSteps, ALogThatCannotBeOpenedSwitchesLoggingOffAndTheSwitchGoesOn) 
   EXPECT_FALSE(flg_log_mnu.checked());
   EXPECT_EQ(journal, (std::vector<std::string>{"close 2", "wait", "open /a.txt"}));
   EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(SwitchSteps, ALogLinkedElsewhereSwitchesLoggingOffAndIsLeftAlone) {
+  testing::write_file(dir / "elsewhere", "x");
+  std::filesystem::create_symlink(dir / "elsewhere", dir / "zorvek010512.log");
+  kill_lst.set_lines({"Calc"});
+  close_and_launch(parts, dir.path());
+  EXPECT_FALSE(flg_log_mnu.checked());
+  EXPECT_EQ(journal, (std::vector<std::string>{"close 2", "wait"}));
+  EXPECT_EQ(read_file(dir / "elsewhere"), "x");
+}
+
+TEST_F(SwitchSteps, ALogThatCannotBeWrittenWholeSwitchesLoggingOffAndTheSwitchGoesOn) {
+  kill_lst.set_lines({"Notepad", "Calc"});
+  active_lst.set_lines({"/a.txt"});
+  // A file size limit stops the second line short, as a full disk does.
+  const auto child = [&] {
+    signal(SIGXFSZ, SIG_IGN);
+    const rlimit limit{50, 50};
+    if (setrlimit(RLIMIT_FSIZE, &limit) != 0) std::_Exit(2);
+    close_and_launch(parts, dir.path());
+    const bool went_on =
+        journal == std::vector<std::string>{"close 1", "close 2", "wait", "open /a.txt"};
+    std::_Exit(went_on && !flg_log_mnu.checked() ? 0 : 3);
+  };
+  EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
+  // The first line only, whole; nothing after the failed one.
+  EXPECT_EQ(log_text().substr(0, log_text().find("\r\n") + 2),
+            kClose + "2001/05/12/ 09:03:08] Notepad\r\n");
+  EXPECT_EQ(log_text().find(kLaunch), std::string::npos);
 }
 
 TEST_F(SwitchSteps, OneSwitchWritesToTheFileOfTheDayItBegan) {

@@ -1,0 +1,152 @@
+#include "store/durable_replace.h"
+
+#include <fcntl.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <sys/uio.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <filesystem>
+
+namespace zorvek {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kTempInfix = ".tmp";
+
+// Writes the pieces in order, straight from where they lie: no copy of the whole file is made.
+// False on a failure or a short write that cannot go on (a full disk).
+bool write_all(int fd, const std::vector<std::string_view>& runs) {
+  std::size_t next = 0;    // first run not written whole
+  std::size_t offset = 0;  // bytes of it already written
+  while (next < runs.size()) {
+    iovec iov[IOV_MAX < 256 ? IOV_MAX : 256];
+    int count = 0;
+    for (std::size_t i = next; i < runs.size() && count < static_cast<int>(std::size(iov));
+         ++i, ++count) {
+      const std::size_t skip = i == next ? offset : 0;
+      iov[count].iov_base = const_cast<char*>(runs[i].data() + skip);
+      iov[count].iov_len = runs[i].size() - skip;
+    }
+    const ssize_t n = ::writev(fd, iov, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;
+    offset += static_cast<std::size_t>(n);
+    while (next < runs.size() && offset >= runs[next].size()) offset -= runs[next++].size();
+  }
+  return true;
+}
+
+// Temporary files of earlier writers that were killed before their rename: "<name>.tmp" (an
+// older version's fixed name) and "<name>.tmp.*". Only regular files are touched.
+void remove_leftovers(const fs::path& file) {
+  const std::string prefix = file.filename().string() + std::string(kTempInfix);
+  std::error_code error;
+  fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), error);
+  // A folder that may not be listed keeps them; the save goes on.
+  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+    const std::string name = it->path().filename().string();
+    if (name.compare(0, prefix.size(), prefix) != 0) continue;
+    if (name.size() != prefix.size() && name[prefix.size()] != '.') continue;
+    std::error_code ignored;
+    if (it->symlink_status(ignored).type() == fs::file_type::regular) {
+      fs::remove(it->path(), ignored);
+    }
+  }
+}
+
+// A new temporary file beside file, with a name no other writer uses. -1 when none can be
+// made.
+int create_temp(const std::string& file, std::string& temp) {
+  const std::string base = file + std::string(kTempInfix) + "." + std::to_string(getpid()) + ".";
+  for (int n = 0; n < 100; ++n) {
+    temp = base + std::to_string(n);
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+bool flush_folder(const std::string& file) {
+  const std::string folder = fs::path(file).parent_path().string();
+  const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return false;
+  // Some file systems cannot flush a folder (EINVAL): their rename lasts without it.
+  const bool flushed = fsync(dir) == 0 || errno == EINVAL;
+  close(dir);
+  return flushed;
+}
+
+}  // namespace
+
+ReplaceTarget resolve_replace_target(const std::string& path) {
+  ReplaceTarget target;
+  struct stat st {};
+  if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+    // A missing file is made by the write; anything else fails there with the usual error.
+    target.kind = ReplaceTarget::Kind::kFile;
+    target.file = path;
+    return target;
+  }
+  if (char* real = realpath(path.c_str(), nullptr)) {
+    target.kind = ReplaceTarget::Kind::kFile;
+    target.file = real;
+    std::free(real);
+    return target;
+  }
+  if (errno != ENOENT) return target;
+  std::error_code error;
+  const fs::path leads_to = fs::read_symlink(path, error);
+  if (error) return target;
+  target.kind = ReplaceTarget::Kind::kDanglingLink;
+  target.link_target = (fs::path(path).parent_path() / leads_to).lexically_normal().string();
+  return target;
+}
+
+FileLock::FileLock(const std::string& file)
+    : fd_(open((file + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666)) {
+  if (fd_ < 0) return;
+  while (flock(fd_, LOCK_EX) != 0) {
+    if (errno == EINTR) continue;
+    close(fd_);
+    fd_ = -1;
+    return;
+  }
+}
+
+FileLock::~FileLock() {
+  if (fd_ >= 0) close(fd_);
+}
+
+ReplaceResult replace_file(const std::string& file, const std::vector<std::string_view>& bytes,
+                           const std::optional<FileOwnership>& keep) {
+  remove_leftovers(file);
+  std::string temp;
+  const int fd = create_temp(file, temp);
+  if (fd < 0) return ReplaceResult::kFailed;
+  bool ok = write_all(fd, bytes);
+  if (ok && keep) {
+    ok = fchmod(fd, keep->mode & 07777) == 0;
+    if (ok && (keep->owner != geteuid() || keep->group != getegid()) &&
+        fchown(fd, keep->owner, keep->group) != 0) {
+      // Only root may give the file back to its owner; anyone else keeps it as their own, and
+      // its group when they belong to it.
+      [[maybe_unused]] const int ignored = fchown(fd, static_cast<uid_t>(-1), keep->group);
+    }
+  }
+  ok = ok && fsync(fd) == 0;
+  ok = close(fd) == 0 && ok;
+  ok = ok && rename(temp.c_str(), file.c_str()) == 0;
+  if (!ok) {
+    unlink(temp.c_str());
+    return ReplaceResult::kFailed;
+  }
+  return flush_folder(file) ? ReplaceResult::kReplaced : ReplaceResult::kReplacedNotFlushed;
+}
+
+}  // namespace zorvek

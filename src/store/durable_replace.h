@@ -1,0 +1,67 @@
+// Replacing a file so that a crash, a power cut or a second writer never leaves it damaged: a
+// temporary file beside it is written, flushed to the disk and renamed over it, under an
+// advisory lock that every writer of that file takes.
+#pragma once
+
+#include <sys/types.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace zorvek {
+
+// The file that writing to path really replaces.
+struct ReplaceTarget {
+  enum class Kind {
+    kFile,          // file: path itself, or the file its symbolic links lead to
+    kDanglingLink,  // path is a symbolic link to nothing; link_target is where it leads
+    kFailed,        // the links cannot be followed (a loop, a folder that may not be entered)
+  };
+  Kind kind = Kind::kFailed;
+  std::string file;
+  std::string link_target;
+};
+ReplaceTarget resolve_replace_target(const std::string& path);
+
+// An exclusive advisory lock on "<file>.lock", held for the life of the object. The lock file is
+// never removed: removing it would let two writers lock two different files. A symbolic link
+// planted at its name is not followed: the lock then fails.
+class FileLock {
+ public:
+  explicit FileLock(const std::string& file);
+  ~FileLock();
+  FileLock(const FileLock&) = delete;
+  FileLock& operator=(const FileLock&) = delete;
+
+  // False when the lock file cannot be made or locked.
+  bool held() const { return fd_ >= 0; }
+
+ private:
+  int fd_;
+};
+
+// The permissions, owner and group a replacement gives the new file.
+struct FileOwnership {
+  mode_t mode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
+enum class ReplaceResult {
+  kReplaced,
+  // The new file is in place, but its folder could not be flushed: a power cut in the next
+  // moments may bring back the old file, whole.
+  kReplacedNotFlushed,
+  kFailed,  // the file is as it was
+};
+
+// Replaces file with the bytes, given as pieces in order. To be called holding its FileLock:
+// temporary files left beside it by a writer killed earlier are removed first. keep: the
+// permissions and owner to give the new file (the owner only where the process may); without
+// it, a new file gets the usual permissions.
+ReplaceResult replace_file(const std::string& file, const std::vector<std::string_view>& bytes,
+                           const std::optional<FileOwnership>& keep);
+
+}  // namespace zorvek

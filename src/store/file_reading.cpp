@@ -1,0 +1,54 @@
+#include "store/file_reading.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace zorvek {
+
+FileContent read_whole_file(const std::string& path) {
+  FileContent out;
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    out.status = errno == ENOENT ? FileContent::Status::kMissing : FileContent::Status::kFailed;
+    return out;
+  }
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return out;
+  }
+  // One byte more than its size, to meet the end of the file without another call; more when
+  // it grows meanwhile.
+  std::size_t capacity = static_cast<std::size_t>(st.st_size) + 1;
+  out.bytes = std::make_unique_for_overwrite<char[]>(capacity);
+  for (;;) {
+    if (out.size == capacity) {
+      auto bigger = std::make_unique_for_overwrite<char[]>(capacity * 2);
+      std::memcpy(bigger.get(), out.bytes.get(), out.size);
+      out.bytes = std::move(bigger);
+      capacity *= 2;
+    }
+    const ssize_t n = ::read(fd, out.bytes.get() + out.size, capacity - out.size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      close(fd);
+      out.bytes.reset();
+      out.size = 0;
+      return out;
+    }
+    if (n == 0) break;
+    out.size += static_cast<std::size_t>(n);
+  }
+  close(fd);
+  out.status = FileContent::Status::kRead;
+  out.mode = st.st_mode;
+  out.owner = st.st_uid;
+  out.group = st.st_gid;
+  return out;
+}
+
+}  // namespace zorvek

@@ -1,0 +1,53 @@
+#include "store/kept_edits.h"
+
+#include <gtest/gtest.h>
+
+#include "platform/codec.h"
+#include "support/temp_dir.h"
+
+namespace zorvek {
+namespace {
+
+using Lines = std::vector<std::string>;
+
+TEST(KeptEditsTest, TheFileLiesBesideTheSettingsFile) {
+  EXPECT_EQ(kept_edits_path("/home/u/zorvek/joutai.INI"), "/home/u/zorvek/joutai_unsaved.INI");
+}
+
+TEST(KeptEditsTest, EachEndingKeepsASetOfItsOwnUntilItIsForgotten) {
+  testing::TempDir dir;
+  IniFile kept(dir / "joutai_unsaved.INI");
+  EXPECT_TRUE(read_kept(kept).empty());
+
+  const KeptEdits first{jp("仕事"), true, {{jp("メモ帳"), "Mail"}, {"/a b.txt"}}};
+  const KeptEdits second{jp("環境3"), false, {{}, {"/x"}}};
+  keep_aside(kept, first);
+  keep_aside(kept, second);
+
+  std::vector<KeptSet> sets = read_kept(kept);
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0].edits, first);
+  EXPECT_EQ(sets[1].edits, second);
+  EXPECT_NE(sets[0].section, sets[1].section);
+
+  forget_kept(kept, sets[0].section);
+  keep_aside(kept, first);  // takes the freed section, after the set still kept
+  sets = read_kept(kept);
+  ASSERT_EQ(sets.size(), 2u);
+  EXPECT_EQ(sets[0].edits, second);
+  EXPECT_EQ(sets[1].edits, first);
+  EXPECT_NE(sets[0].section, sets[1].section);
+}
+
+TEST(KeptEditsTest, AnEntryTooLongToStoreIsKeptCutRatherThanLosingTheSet) {
+  testing::TempDir dir;
+  IniFile kept(dir / "joutai_unsaved.INI");
+  keep_aside(kept, {"a", true, {{std::string(kMaxEntryBytes + 10, 'k')}, {"/a"}}});
+  const std::vector<KeptSet> sets = read_kept(kept);
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0].edits.lists.kill, Lines{std::string(kMaxEntryBytes, 'k')});
+  EXPECT_EQ(sets[0].edits.lists.exe, Lines{"/a"});
+}
+
+}  // namespace
+}  // namespace zorvek
