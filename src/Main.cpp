@@ -144,7 +144,11 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
   if (starts_shown()) controller_->get_list_btnClick();
 }
 
-Tmain_frm::~Tmain_frm() = default;
+Tmain_frm::~Tmain_frm() {
+  // The widgets are deleted after this class's members are gone and while the object is no
+  // longer a Tmain_frm; a list emptied then must not call back into it.
+  for (QObject* child : findChildren<QObject*>()) child->disconnect(this);
+}
 
 bool Tmain_frm::starts_shown() const {
   return controller_->hide_done_flg() || !tray_available();
