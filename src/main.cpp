@@ -46,7 +46,7 @@ int main(int argc, char** argv) {
   zorvek::run_command(prompts, [&] {
     zorvek::SessionWindowSystem desktop_windows;
     zorvek::OwnWindowsFirst windows(desktop_windows,
-                                    zorvek::claim_own_app_id(desktop_windows.kind()));
+                                    zorvek::claim_own_windows(desktop_windows.kind()));
     zorvek::GioShell shell;
     zorvek::SystemClock clock;
     zorvek::QtScheduler scheduler(&app);

@@ -100,14 +100,21 @@ TEST(OwnWindows, OnWaylandOwnWindowsAreKnownByApplicationIdAndTitle) {
   desktop.set_app_id(900003, "zorvek-2");
   desktop.add(900004, "Notes");  // a second own window of that title, but only one is shown
   desktop.set_app_id(900004, "zorvek-2");
-  OwnWindowsFirst own(desktop, "zorvek-2");
+  // Another program's window whose id happens to be one of our native ids (Qt's Wayland windows
+  // all have 1): not ours.
+  const auto native = static_cast<WindowId>(editor.winId());
+  desktop.add(native, "foot");
+  desktop.set_app_id(native, "foot");
+  OwnWindowsFirst own(desktop, {false, "zorvek-2"});
 
-  ASSERT_EQ(own.top_level_windows().size(), 4u);
+  ASSERT_EQ(own.top_level_windows().size(), 5u);
+  EXPECT_TRUE(own.request_close(native));
+  EXPECT_TRUE(editor.isVisible());
   EXPECT_TRUE(own.request_close(900002));
   EXPECT_FALSE(editor.isVisible()) << "delivered in-process";
   EXPECT_TRUE(own.request_close(900001));
   EXPECT_TRUE(own.request_close(900004));
-  EXPECT_EQ(desktop.close_requests(), (std::vector<WindowId>{900001, 900004}));
+  EXPECT_EQ(desktop.close_requests(), (std::vector<WindowId>{native, 900001, 900004}));
 
   // A paired window destroyed since is gone, and takes no request.
   notes.reset();

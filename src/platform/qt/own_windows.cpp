@@ -10,27 +10,28 @@
 
 namespace zorvek {
 
-std::string claim_own_app_id(WindowSystemKind desktop) {
-  if (desktop != WindowSystemKind::wlroots ||
-      QGuiApplication::platformName() != QStringLiteral("wayland")) {
-    return {};
+OwnWindowMarks claim_own_windows(WindowSystemKind desktop) {
+  const QString platform = QGuiApplication::platformName();
+  if (desktop == WindowSystemKind::x11) return {platform == QStringLiteral("xcb"), {}};
+  if (desktop != WindowSystemKind::wlroots || platform != QStringLiteral("wayland")) {
+    return {false, {}};
   }
-  const std::string id = "zorvek-" + std::to_string(getpid());
+  std::string id = "zorvek-" + std::to_string(getpid());
   // Qt's Wayland windows take their app_id from the desktop file name.
   QGuiApplication::setDesktopFileName(QString::fromStdString(id));
-  return id;
+  return {false, std::move(id)};
 }
 
 std::vector<TopLevelWindow> OwnWindowsFirst::top_level_windows() {
   std::vector<TopLevelWindow> windows = desktop_.top_level_windows();
   paired_.clear();
-  if (own_app_id_.empty()) return windows;
+  if (marks_.app_id.empty()) return windows;
   std::vector<QWidget*> unpaired;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget->isVisible()) unpaired.push_back(widget);
   }
   for (const TopLevelWindow& window : windows) {
-    if (window.app_id != own_app_id_) continue;
+    if (window.app_id != marks_.app_id) continue;
     const auto it = std::find_if(unpaired.begin(), unpaired.end(), [&](QWidget* widget) {
       return window_title_from_utf8(widget->windowTitle().toStdString()) == window.title;
     });
@@ -47,6 +48,7 @@ QWidget* OwnWindowsFirst::own_window(WindowId id, bool& destroyed) const {
     destroyed = it->second.isNull();
     return it->second.data();
   }
+  if (!marks_.native_ids) return nullptr;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget->internalWinId() != 0 && static_cast<WindowId>(widget->internalWinId()) == id) {
       return widget;

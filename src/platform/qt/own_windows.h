@@ -14,13 +14,20 @@
 
 namespace zorvek {
 
+// How the program tells its own windows among the desktop's.
+struct OwnWindowMarks {
+  // The desktop's ids are this program's native window ids (X11 both ways). Elsewhere Qt's ids
+  // mean nothing to the desktop (on Wayland every window's is 1) and must not be compared.
+  bool native_ids = true;
+  // When not empty: the desktop reports own windows with this application id; they are then told
+  // apart by title.
+  std::string app_id{};
+};
+
 class OwnWindowsFirst : public WindowSystem {
  public:
-  // An own window is one whose id is a native window id of this program (X11), or one the desktop
-  // reports with own_app_id (on Wayland, where its ids are the compositor's): then it is told from
-  // the others by its title. Empty own_app_id: by id only.
-  explicit OwnWindowsFirst(WindowSystem& desktop, std::string own_app_id = {})
-      : desktop_(desktop), own_app_id_(std::move(own_app_id)) {}
+  explicit OwnWindowsFirst(WindowSystem& desktop, OwnWindowMarks marks = {})
+      : desktop_(desktop), marks_(std::move(marks)) {}
 
   // Also pairs the own windows listed by application id with this program's widgets: each listed
   // one with a shown widget of the same title, in the order listed, each widget once.
@@ -38,16 +45,18 @@ class OwnWindowsFirst : public WindowSystem {
   QWidget* own_window(WindowId id, bool& destroyed) const;
 
   WindowSystem& desktop_;
-  std::string own_app_id_;
+  OwnWindowMarks marks_;
   // Own windows by the desktop's id, from the last listing.
   std::unordered_map<WindowId, QPointer<QWidget>> paired_;
 };
 
-// On a wlroots desktop under native Wayland, gives this program's windows an application id of
-// their own, which no other copy shares, and returns it; else changes nothing and returns empty.
-// Call before the first window is made. There the desktop tells a window's application id and
-// title only: with its id shared, a window of another copy with the same title could be taken
-// for one of ours. The price: taskbars find no desktop file, hence no icon, for that id.
-std::string claim_own_app_id(WindowSystemKind desktop);
+// The marks of this program's windows on the desktop it runs on. On a wlroots desktop under native
+// Wayland, gives them an application id of their own, which no other copy shares (call before the
+// first window is made): there the desktop tells a window's application id and title only, and
+// with the id shared a window of another copy with the same title could be taken for one of ours.
+// The price: taskbars find no desktop file, hence no icon, for that id. On KWin and GNOME Shell
+// the backends tell no application id yet: own windows are not recognised there and are closed
+// through the compositor.
+OwnWindowMarks claim_own_windows(WindowSystemKind desktop);
 
 }  // namespace zorvek
