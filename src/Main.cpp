@@ -456,8 +456,8 @@ void Tmain_frm::build_tray(bool use_tray) {
   TrayIcon1->setToolTip(QStringLiteral("Zorvek"));
   TrayIcon1->setContextMenu(tray_pop);
   connect(TrayIcon1, &QSystemTrayIcon::activated, this,
-          [this, status_notifier = tray_is_status_notifier()](
-              QSystemTrayIcon::ActivationReason reason) {
+          [this,
+           status_notifier = tray_is_status_notifier()](QSystemTrayIcon::ActivationReason reason) {
             if (!tray_opens_editor(reason, status_notifier)) return;
             // The list is read before the window shows, while the desktop's view of it is settled.
             controller_->tray_icon_restore();
