@@ -17,6 +17,8 @@ struct TopLevelWindow {
   // The program's application id as the desktop reports it (Wayland's app_id), empty when the
   // desktop tells none. It lets the program find its own windows where their ids are not its own.
   std::string app_id{};
+  // The process that shows the window, 0 when the desktop tells none.
+  std::int64_t pid = 0;
 };
 
 class WindowSystem {

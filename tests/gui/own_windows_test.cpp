@@ -93,18 +93,18 @@ TEST(OwnWindows, OnWaylandOwnWindowsAreKnownByApplicationIdAndTitle) {
   FakeWindowSystem desktop;
   const std::string title = window_title_from_utf8("Zorvek 設定");
   desktop.add(900001, title);  // another copy of the program: another application id
-  desktop.set_app_id(900001, "zorvek-1");
+  desktop.set_owner(900001, "zorvek-1");
   desktop.add(900002, title);
-  desktop.set_app_id(900002, "zorvek-2");
+  desktop.set_owner(900002, "zorvek-2");
   desktop.add(900003, "Notes");
-  desktop.set_app_id(900003, "zorvek-2");
+  desktop.set_owner(900003, "zorvek-2");
   desktop.add(900004, "Notes");  // a second own window of that title, but only one is shown
-  desktop.set_app_id(900004, "zorvek-2");
+  desktop.set_owner(900004, "zorvek-2");
   // Another program's window whose id happens to be one of our native ids (Qt's Wayland windows
   // all have 1): not ours.
   const auto native = static_cast<WindowId>(editor.winId());
   desktop.add(native, "foot");
-  desktop.set_app_id(native, "foot");
+  desktop.set_owner(native, "foot");
   OwnWindowsFirst own(desktop, {false, "zorvek-2"});
 
   ASSERT_EQ(own.top_level_windows().size(), 5u);
@@ -121,6 +121,20 @@ TEST(OwnWindows, OnWaylandOwnWindowsAreKnownByApplicationIdAndTitle) {
   EXPECT_FALSE(own.request_close(900003));
   EXPECT_EQ(own.gone_windows({900002, 900003}, std::chrono::milliseconds(0)),
             (std::vector<WindowId>{900002, 900003}));
+
+  // On KWin the desktop tells the process instead.
+  desktop.set_owner(900003, {}, 4242);
+  desktop.add(900005, "Notes");
+  desktop.set_owner(900005, {}, 4243);
+  auto more_notes = std::make_unique<QWidget>();
+  more_notes->setWindowTitle(QStringLiteral("Notes"));
+  more_notes->show();
+  OwnWindowsFirst by_pid(desktop, {false, {}, 4242});
+  by_pid.top_level_windows();
+  EXPECT_TRUE(by_pid.request_close(900005));
+  EXPECT_EQ(desktop.close_requests().back(), 900005u) << "another process's window";
+  EXPECT_TRUE(by_pid.request_close(900003));
+  EXPECT_FALSE(more_notes->isVisible());
 
   // Without an application id of its own, the program knows its windows by their ids only.
   OwnWindowsFirst by_id(desktop);

@@ -13,9 +13,9 @@ namespace zorvek {
 OwnWindowMarks claim_own_windows(WindowSystemKind desktop) {
   const QString platform = QGuiApplication::platformName();
   if (desktop == WindowSystemKind::x11) return {platform == QStringLiteral("xcb"), {}};
-  if (desktop != WindowSystemKind::wlroots || platform != QStringLiteral("wayland")) {
-    return {false, {}};
-  }
+  if (platform != QStringLiteral("wayland")) return {false, {}};
+  if (desktop == WindowSystemKind::kwin) return {false, {}, getpid()};
+  if (desktop != WindowSystemKind::wlroots) return {false, {}};
   std::string id = "zorvek-" + std::to_string(getpid());
   // Qt's Wayland windows take their app_id from the desktop file name.
   QGuiApplication::setDesktopFileName(QString::fromStdString(id));
@@ -25,13 +25,15 @@ OwnWindowMarks claim_own_windows(WindowSystemKind desktop) {
 std::vector<TopLevelWindow> OwnWindowsFirst::top_level_windows() {
   std::vector<TopLevelWindow> windows = desktop_.top_level_windows();
   paired_.clear();
-  if (marks_.app_id.empty()) return windows;
+  if (marks_.app_id.empty() && marks_.pid == 0) return windows;
   std::vector<QWidget*> unpaired;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget->isVisible()) unpaired.push_back(widget);
   }
   for (const TopLevelWindow& window : windows) {
-    if (window.app_id != marks_.app_id) continue;
+    const bool own = (!marks_.app_id.empty() && window.app_id == marks_.app_id) ||
+                     (marks_.pid != 0 && window.pid == marks_.pid);
+    if (!own) continue;
     const auto it = std::find_if(unpaired.begin(), unpaired.end(), [&](QWidget* widget) {
       return window_title_from_utf8(widget->windowTitle().toStdString()) == window.title;
     });

@@ -5,6 +5,7 @@
 
 #include <QPointer>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 #include <unordered_map>
 #include <utility>
@@ -22,6 +23,8 @@ struct OwnWindowMarks {
   // When not empty: the desktop reports own windows with this application id; they are then told
   // apart by title.
   std::string app_id{};
+  // When not 0: the desktop reports own windows with this process id; told apart by title too.
+  std::int64_t pid = 0;
 };
 
 class OwnWindowsFirst : public WindowSystem {
@@ -54,9 +57,9 @@ class OwnWindowsFirst : public WindowSystem {
 // Wayland, gives them an application id of their own, which no other copy shares (call before the
 // first window is made): there the desktop tells a window's application id and title only, and
 // with the id shared a window of another copy with the same title could be taken for one of ours.
-// The price: taskbars find no desktop file, hence no icon, for that id. On KWin and GNOME Shell
-// the backends tell no application id yet: own windows are not recognised there and are closed
-// through the compositor.
+// The price: taskbars find no desktop file, hence no icon, for that id. On KWin, which tells each
+// window's process, by the process id. GNOME Shell's extension tells neither yet: own windows are
+// not recognised there and are closed through the compositor.
 OwnWindowMarks claim_own_windows(WindowSystemKind desktop);
 
 }  // namespace zorvek
