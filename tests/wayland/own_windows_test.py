@@ -1,7 +1,7 @@
-"""The real program as a native Wayland client on a headless sway (scripts/sway-testbed): its tray
-icon registers as a StatusNotifierItem with the session's watcher, and its own editor, switched
-away from the command line, is closed in-process rather than through the compositor. Without a
-watcher the editor stays on screen."""
+"""The real program as a native Wayland client on a headless sway or KWin (scripts/sway-testbed,
+scripts/kwin-testbed): its tray icon registers as a StatusNotifierItem with the session's watcher,
+and its own editor, switched away from the command line, is closed in-process rather than through
+the compositor. Without a watcher the editor is shown at start."""
 import json
 import os
 import select
@@ -16,6 +16,9 @@ BINARY, WATCHER = sys.argv[1], sys.argv[2]
 del sys.argv[1:3]
 
 EDITOR = "Zorvek ( 環境設定 )"
+# sway tells its windows to any client; on KWin the program's own protocol log tells when the
+# editor is on screen.
+SWAY = "SWAYSOCK" in os.environ
 
 
 def wait_for(found, timeout=15.0):
@@ -73,7 +76,7 @@ class Watcher:
         self.proc.stdout.close()
 
 
-class OwnWindowsOnSwayTest(unittest.TestCase):
+class OwnWindowsOnWaylandTest(unittest.TestCase):
     def setUp(self):
         self.assertNotIn("DISPLAY", os.environ)
         self.dir = tempfile.mkdtemp(prefix="zorvek-own.")
@@ -104,7 +107,11 @@ class OwnWindowsOnSwayTest(unittest.TestCase):
                                     stderr=self.log)
 
     def editor(self):
-        return [w for w in toplevels() if w[0] == EDITOR]
+        if SWAY:
+            return [w for w in toplevels() if w[0] == EDITOR]
+        with open(os.path.join(self.dir, "wayland.log"), "rb") as f:
+            shown = ('set_title("%s")' % EDITOR) in f.read().decode(errors="replace")
+        return [(EDITOR, None, None)] if shown else []
 
     def switch(self):
         done = subprocess.run([self.exe, "--switch", "work"], cwd=self.dir, capture_output=True,
@@ -129,25 +136,32 @@ class OwnWindowsOnSwayTest(unittest.TestCase):
                         "/StatusNotifierItem", "--method", "org.kde.StatusNotifierItem.Activate",
                         "0", "0"], check=True, capture_output=True, timeout=10)
         shown = wait_for(self.editor)
-        self.assertTrue(shown, toplevels())
-        # Its own application id, which no other copy shares.
-        self.assertEqual(shown[0][1], "zorvek-%d" % self.gui.pid)
+        self.assertTrue(shown)
+        if SWAY:
+            # Its own application id, which no other copy shares.
+            self.assertEqual(shown[0][1], "zorvek-%d" % self.gui.pid)
+        else:
+            time.sleep(1)  # mapped, not only titled
 
         report = self.switch()
         self.assertIn("閉じました", report)
-        self.assertTrue(wait_for(lambda: not self.editor()), toplevels())
+        if SWAY:
+            self.assertTrue(wait_for(lambda: not self.editor()), toplevels())
         self.assertEqual(self.compositor_close_requests(), [])
         self.assertIsNone(self.gui.poll(), "went to the tray, still running")
 
-    def test_without_a_tray_the_editor_stays_on_screen(self):
+    def test_without_a_tray_the_editor_is_shown(self):
         self.start()
-        self.assertTrue(wait_for(self.editor), toplevels())
+        self.assertTrue(wait_for(self.editor))
+        if not SWAY:
+            time.sleep(1)
         report = self.switch()
-        # Asked in-process, it minimises instead of going to a tray; sway shows minimised windows
-        # on, so it is reported open.
+        # Asked in-process, it minimises instead of going to a tray; a minimised window is still
+        # open.
         self.assertIn(EDITOR, report)
         self.assertNotIn("閉じました", report)
-        self.assertTrue(self.editor())
+        if SWAY:
+            self.assertTrue(self.editor(), "sway has no minimising")
         self.assertEqual(self.compositor_close_requests(), [])
         self.assertIsNone(self.gui.poll())
 
