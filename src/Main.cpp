@@ -28,6 +28,7 @@
 #include "platform/qt/qt_text.h"
 #include "platform/qt/qt_translations.h"
 #include "platform/qt/title_drag.h"
+#include "platform/qt/tray_activation.h"
 #include "platform/qt/whole_entries.h"
 #include "platform/qt/window_fit.h"
 #include "platform/x11/frame_extents.h"
@@ -459,8 +460,9 @@ void Tmain_frm::build_tray(bool use_tray) {
   TrayIcon1->setToolTip(QStringLiteral("Zorvek"));
   TrayIcon1->setContextMenu(tray_pop);
   connect(TrayIcon1, &QSystemTrayIcon::activated, this,
-          [this](QSystemTrayIcon::ActivationReason reason) {
-            if (reason != QSystemTrayIcon::DoubleClick) return;
+          [this,
+           status_notifier = tray_is_status_notifier()](QSystemTrayIcon::ActivationReason reason) {
+            if (!tray_opens_editor(reason, status_notifier)) return;
             // The list is read before the window shows, while the desktop's view of it is settled.
             controller_->tray_icon_restore();
             restore_main_window();

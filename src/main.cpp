@@ -45,7 +45,8 @@ int main(int argc, char** argv) {
   zorvek::QtPrompts prompts(nullptr);
   zorvek::run_command(prompts, [&] {
     zorvek::SessionWindowSystem desktop_windows;
-    zorvek::OwnWindowsFirst windows(desktop_windows);
+    zorvek::OwnWindowsFirst windows(desktop_windows,
+                                    zorvek::claim_own_windows(desktop_windows.kind()));
     zorvek::GioShell shell;
     zorvek::SystemClock clock;
     zorvek::QtScheduler scheduler(&app);

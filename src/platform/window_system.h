@@ -14,6 +14,11 @@ using WindowId = std::uint64_t;
 struct TopLevelWindow {
   WindowId id;
   std::string title;  // CP932, "?" for characters it cannot hold; may be empty
+  // The program's application id as the desktop reports it (Wayland's app_id), empty when the
+  // desktop tells none. It lets the program find its own windows where their ids are not its own.
+  std::string app_id{};
+  // The process that shows the window, 0 when the desktop tells none.
+  std::int64_t pid = 0;
 };
 
 class WindowSystem {

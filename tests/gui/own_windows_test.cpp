@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "platform/fake/fake_window_system.h"
+#include "platform/window_title.h"
 #include "switch/close_by_title.h"
 
 namespace zorvek {
@@ -75,6 +76,71 @@ TEST(OwnWindows, AWaitForOwnWindowsOnlyWaitsInsteadOfSpinning) {
       EXPECT_LE(windows.looks, 3) << "waited out the bound instead of looking again and again";
     }
   }
+}
+
+// On Wayland the desktop's ids are the compositor's: own windows are known by the application id
+// and told apart by title; a window of another program with the same title is not ours.
+TEST(OwnWindows, OnWaylandOwnWindowsAreKnownByApplicationIdAndTitle) {
+  QWidget editor;
+  editor.setWindowTitle(QString::fromUtf8("Zorvek 設定"));
+  editor.show();
+  QWidget hidden;  // a hidden widget is no window on the desktop
+  hidden.setWindowTitle(QStringLiteral("Notes"));
+  auto notes = std::make_unique<QWidget>();
+  notes->setWindowTitle(QStringLiteral("Notes"));
+  notes->show();
+
+  FakeWindowSystem desktop;
+  const std::string title = window_title_from_utf8("Zorvek 設定");
+  desktop.add(900001, title);  // another copy of the program: another application id
+  desktop.set_owner(900001, "zorvek-1");
+  desktop.add(900002, title);
+  desktop.set_owner(900002, "zorvek-2");
+  desktop.add(900003, "Notes");
+  desktop.set_owner(900003, "zorvek-2");
+  desktop.add(900004, "Notes");  // a second own window of that title, but only one is shown
+  desktop.set_owner(900004, "zorvek-2");
+  // Another program's window whose id happens to be one of our native ids (Qt's Wayland windows
+  // all have 1): not ours.
+  const auto native = static_cast<WindowId>(editor.winId());
+  desktop.add(native, "foot");
+  desktop.set_owner(native, "foot");
+  OwnWindowsFirst own(desktop, {false, "zorvek-2"});
+
+  ASSERT_EQ(own.top_level_windows().size(), 5u);
+  EXPECT_TRUE(own.request_close(native));
+  EXPECT_TRUE(editor.isVisible());
+  EXPECT_TRUE(own.request_close(900002));
+  EXPECT_FALSE(editor.isVisible()) << "delivered in-process";
+  EXPECT_TRUE(own.request_close(900001));
+  EXPECT_TRUE(own.request_close(900004));
+  EXPECT_EQ(desktop.close_requests(), (std::vector<WindowId>{native, 900001, 900004}));
+
+  // A paired window destroyed since is gone, and takes no request.
+  notes.reset();
+  EXPECT_FALSE(own.request_close(900003));
+  EXPECT_EQ(own.gone_windows({900002, 900003}, std::chrono::milliseconds(0)),
+            (std::vector<WindowId>{900002, 900003}));
+
+  // On KWin the desktop tells the process instead.
+  desktop.set_owner(900003, {}, 4242);
+  desktop.add(900005, "Notes");
+  desktop.set_owner(900005, {}, 4243);
+  auto more_notes = std::make_unique<QWidget>();
+  more_notes->setWindowTitle(QStringLiteral("Notes"));
+  more_notes->show();
+  OwnWindowsFirst by_pid(desktop, {false, {}, 4242});
+  by_pid.top_level_windows();
+  EXPECT_TRUE(by_pid.request_close(900005));
+  EXPECT_EQ(desktop.close_requests().back(), 900005u) << "another process's window";
+  EXPECT_TRUE(by_pid.request_close(900003));
+  EXPECT_FALSE(more_notes->isVisible());
+
+  // Without an application id of its own, the program knows its windows by their ids only.
+  OwnWindowsFirst by_id(desktop);
+  by_id.top_level_windows();
+  EXPECT_TRUE(by_id.request_close(900002));
+  EXPECT_EQ(desktop.close_requests().back(), 900002u);
 }
 
 }  // namespace

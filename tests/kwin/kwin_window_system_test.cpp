@@ -44,6 +44,12 @@ TEST(KWinWindowSystem, ListsAndClosesUnderPlasma6Names) {
   const auto listed = windows.top_level_windows();
   EXPECT_EQ(titles(listed, {"Six A", "Six B"}), (std::vector<std::string>{"Six B", "Six A"}));
   const WindowId a = id_of(listed, "Six A");
+  // The process is told, by which the program finds its own windows.
+  for (const TopLevelWindow& w : listed) {
+    if (w.title.rfind("Six ", 0) == 0) {
+      EXPECT_EQ(w.pid, test.pid()) << w.title;
+    }
+  }
   ASSERT_TRUE(windows.request_close(a));
   EXPECT_EQ(windows.gone_windows({a}, 5s), std::vector<WindowId>{a});
   EXPECT_EQ(test.close_requests(), std::vector<std::string>{"Six A"});

@@ -34,6 +34,8 @@ std::vector<std::string> test_windows_command();
 // standard input to open more.
 class TestWindows {
  public:
+  // The process showing the windows.
+  pid_t pid() const { return pid_; }
   explicit TestWindows(const std::vector<std::string>& args) {
     int in[2], out[2];
     if (pipe2(in, O_CLOEXEC) != 0 || pipe2(out, O_CLOEXEC) != 0) return;

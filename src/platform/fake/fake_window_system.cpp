@@ -1,6 +1,7 @@
 #include "platform/fake/fake_window_system.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace zorvek {
 
@@ -10,6 +11,14 @@ void FakeWindowSystem::add(WindowId id, std::string title, bool closes, bool ask
 
 void FakeWindowSystem::remove(WindowId id) {
   std::erase_if(windows_, [id](const Window& w) { return w.window.id == id; });
+}
+
+void FakeWindowSystem::set_owner(WindowId id, std::string app_id, std::int64_t pid) {
+  for (Window& w : windows_) {
+    if (w.window.id != id) continue;
+    w.window.app_id = std::move(app_id);
+    w.window.pid = pid;
+  }
 }
 
 std::vector<TopLevelWindow> FakeWindowSystem::top_level_windows() {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,8 @@ class FakeWindowSystem : public WindowSystem {
   // does not stays, as a program that refuses or asks its user first. One that is not askable
   // takes no close request at all.
   void add(WindowId id, std::string title, bool closes = true, bool askable = true);
+  // The application id and process the desktop reports for the window.
+  void set_owner(WindowId id, std::string app_id, std::int64_t pid = 0);
   // Takes the window away, as its program would.
   void remove(WindowId id);
 

@@ -66,7 +66,7 @@ constexpr const char* kListBody = R"js(
     if (place === undefined && stacking) place = stacking.indexOf(w);
     if (place === undefined) place = i;
     fields.push(encodeURIComponent(String(w.internalId)), String(place),
-                encodeURIComponent(String(w.caption)));
+                encodeURIComponent(String(w.caption)), String(w.pid));
   }
   zorvekReply("Windows", fields.join(" "));
 })();
@@ -276,9 +276,10 @@ std::optional<std::vector<KWinWindowSystem::Listed>> KWinWindowSystem::list() {
   };
   std::vector<Placed> placed;
   const std::vector<std::string> fields = split(*text);
-  for (std::size_t i = 0; i + 2 < fields.size(); i += 3) {
+  for (std::size_t i = 0; i + 3 < fields.size(); i += 4) {
     placed.push_back({std::strtol(fields[i + 1].c_str(), nullptr, 10),
-                      {percent_decoded(fields[i]), percent_decoded(fields[i + 2])}});
+                      {percent_decoded(fields[i]), percent_decoded(fields[i + 2]),
+                       std::strtoll(fields[i + 3].c_str(), nullptr, 10)}});
   }
   std::stable_sort(placed.begin(), placed.end(),
                    [](const Placed& a, const Placed& b) { return a.place > b.place; });
@@ -295,7 +296,7 @@ bool KWinWindowSystem::available() {
 std::vector<TopLevelWindow> KWinWindowSystem::top_level_windows() {
   std::vector<TopLevelWindow> windows;
   for (const Listed& w : list().value_or(std::vector<Listed>{})) {
-    windows.push_back({id_for(w.uuid), window_title_from_utf8(w.title)});
+    windows.push_back({id_for(w.uuid), window_title_from_utf8(w.title), {}, w.pid});
   }
   return windows;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -49,6 +50,7 @@ class KWinWindowSystem : public WindowSystem {
   struct Listed {
     std::string uuid;
     std::string title;
+    std::int64_t pid;
   };
   Bus* bus();
   // The windows, top first, with their UUIDs; nothing when KWin does not answer.

@@ -1,14 +1,56 @@
 #include "platform/qt/own_windows.h"
 
+#include <unistd.h>
+
 #include <QApplication>
-#include <QWidget>
+#include <algorithm>
 #include <thread>
+
+#include "platform/window_title.h"
 
 namespace zorvek {
 
-namespace {
+OwnWindowMarks claim_own_windows(WindowSystemKind desktop) {
+  const QString platform = QGuiApplication::platformName();
+  if (desktop == WindowSystemKind::x11) return {platform == QStringLiteral("xcb"), {}};
+  if (platform != QStringLiteral("wayland")) return {false, {}};
+  if (desktop == WindowSystemKind::kwin) return {false, {}, getpid()};
+  if (desktop != WindowSystemKind::wlroots) return {false, {}};
+  std::string id = "zorvek-" + std::to_string(getpid());
+  // Qt's Wayland windows take their app_id from the desktop file name.
+  QGuiApplication::setDesktopFileName(QString::fromStdString(id));
+  return {false, std::move(id)};
+}
 
-QWidget* own_window(WindowId id) {
+std::vector<TopLevelWindow> OwnWindowsFirst::top_level_windows() {
+  std::vector<TopLevelWindow> windows = desktop_.top_level_windows();
+  paired_.clear();
+  if (marks_.app_id.empty() && marks_.pid == 0) return windows;
+  std::vector<QWidget*> unpaired;
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    if (widget->isVisible()) unpaired.push_back(widget);
+  }
+  for (const TopLevelWindow& window : windows) {
+    const bool own = (!marks_.app_id.empty() && window.app_id == marks_.app_id) ||
+                     (marks_.pid != 0 && window.pid == marks_.pid);
+    if (!own) continue;
+    const auto it = std::find_if(unpaired.begin(), unpaired.end(), [&](QWidget* widget) {
+      return window_title_from_utf8(widget->windowTitle().toStdString()) == window.title;
+    });
+    if (it == unpaired.end()) continue;
+    paired_.emplace(window.id, *it);
+    unpaired.erase(it);
+  }
+  return windows;
+}
+
+QWidget* OwnWindowsFirst::own_window(WindowId id, bool& destroyed) const {
+  destroyed = false;
+  if (const auto it = paired_.find(id); it != paired_.end()) {
+    destroyed = it->second.isNull();
+    return it->second.data();
+  }
+  if (!marks_.native_ids) return nullptr;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     if (widget->internalWinId() != 0 && static_cast<WindowId>(widget->internalWinId()) == id) {
       return widget;
@@ -17,17 +59,13 @@ QWidget* own_window(WindowId id) {
   return nullptr;
 }
 
-}  // namespace
-
-std::vector<TopLevelWindow> OwnWindowsFirst::top_level_windows() {
-  return desktop_.top_level_windows();
-}
-
 bool OwnWindowsFirst::request_close(WindowId id) {
-  if (QWidget* widget = own_window(id)) {
+  bool destroyed = false;
+  if (QWidget* widget = own_window(id, destroyed)) {
     widget->close();
     return true;
   }
+  if (destroyed) return false;
   return desktop_.request_close(id);
 }
 
@@ -36,9 +74,13 @@ std::vector<WindowId> OwnWindowsFirst::gone_windows(const std::vector<WindowId>&
   std::vector<WindowId> gone;
   std::vector<WindowId> others;
   for (const WindowId id : ids) {
-    // A window once ours and destroyed since has no widget: the desktop knows it is gone.
-    if (QWidget* widget = own_window(id)) {
+    // A window once ours by its native id and destroyed since has no widget: the desktop knows
+    // it is gone.
+    bool destroyed = false;
+    if (QWidget* widget = own_window(id, destroyed)) {
       if (!widget->isVisible()) gone.push_back(id);
+    } else if (destroyed) {
+      gone.push_back(id);
     } else {
       others.push_back(id);
     }

@@ -3,14 +3,37 @@
 // message; every other window goes to the desktop's window system.
 #pragma once
 
+#include <QPointer>
+#include <QWidget>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <utility>
+
 #include "platform/window_system.h"
+#include "platform/window_system_choice.h"
 
 namespace zorvek {
 
+// How the program tells its own windows among the desktop's.
+struct OwnWindowMarks {
+  // The desktop's ids are this program's native window ids (X11 both ways). Elsewhere Qt's ids
+  // mean nothing to the desktop (on Wayland every window's is 1) and must not be compared.
+  bool native_ids = true;
+  // When not empty: the desktop reports own windows with this application id; they are then told
+  // apart by title.
+  std::string app_id{};
+  // When not 0: the desktop reports own windows with this process id; told apart by title too.
+  std::int64_t pid = 0;
+};
+
 class OwnWindowsFirst : public WindowSystem {
  public:
-  explicit OwnWindowsFirst(WindowSystem& desktop) : desktop_(desktop) {}
+  explicit OwnWindowsFirst(WindowSystem& desktop, OwnWindowMarks marks = {})
+      : desktop_(desktop), marks_(std::move(marks)) {}
 
+  // Also pairs the own windows listed by application id with this program's widgets: each listed
+  // one with a shown widget of the same title, in the order listed, each widget once.
   std::vector<TopLevelWindow> top_level_windows() override;
   // An own window is closed before this returns (the main window goes to the tray instead).
   bool request_close(WindowId id) override;
@@ -21,7 +44,22 @@ class OwnWindowsFirst : public WindowSystem {
                                      std::chrono::milliseconds timeout) override;
 
  private:
+  // The own window with the id, or null; `destroyed` tells one paired before and destroyed since.
+  QWidget* own_window(WindowId id, bool& destroyed) const;
+
   WindowSystem& desktop_;
+  OwnWindowMarks marks_;
+  // Own windows by the desktop's id, from the last listing.
+  std::unordered_map<WindowId, QPointer<QWidget>> paired_;
 };
+
+// The marks of this program's windows on the desktop it runs on. On a wlroots desktop under native
+// Wayland, gives them an application id of their own, which no other copy shares (call before the
+// first window is made): there the desktop tells a window's application id and title only, and
+// with the id shared a window of another copy with the same title could be taken for one of ours.
+// The price: taskbars find no desktop file, hence no icon, for that id. On KWin, which tells each
+// window's process, by the process id. GNOME Shell's extension tells neither yet: own windows are
+// not recognised there and are closed through the compositor.
+OwnWindowMarks claim_own_windows(WindowSystemKind desktop);
 
 }  // namespace zorvek

@@ -40,6 +40,7 @@ struct WlrWindowSystem::Connection {
     WindowId id;
     zwlr_foreign_toplevel_handle_v1* handle;
     std::string title{};  // CP932
+    std::string app_id{};
     bool activated = false;
     bool complete = false;  // its first done has come: title and state are known
     // Higher comes first in the list; see top_level_windows().
@@ -154,7 +155,10 @@ const zwlr_foreign_toplevel_handle_v1_listener WlrWindowSystem::Connection::kHan
         [](void* data, zwlr_foreign_toplevel_handle_v1*, const char* title) {
           static_cast<Toplevel*>(data)->title = window_title_from_utf8(title ? title : "");
         },
-    .app_id = [](void*, zwlr_foreign_toplevel_handle_v1*, const char*) {},
+    .app_id =
+        [](void* data, zwlr_foreign_toplevel_handle_v1*, const char* app_id) {
+          static_cast<Toplevel*>(data)->app_id = app_id ? app_id : "";
+        },
     .output_enter = [](void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {},
     .output_leave = [](void*, zwlr_foreign_toplevel_handle_v1*, wl_output*) {},
     .state =
@@ -236,7 +240,7 @@ std::vector<TopLevelWindow> WlrWindowSystem::top_level_windows() {
             [](const auto* a, const auto* b) { return a->recency > b->recency; });
   std::vector<TopLevelWindow> windows;
   windows.reserve(listed.size());
-  for (const auto* t : listed) windows.push_back({t->id, t->title});
+  for (const auto* t : listed) windows.push_back({t->id, t->title, t->app_id});
   return windows;
 }
 
