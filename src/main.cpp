@@ -84,6 +84,8 @@ int main(int argc, char** argv) {
     } else if (main_frm.starts_shown()) {
       // On an ordinary start the program goes straight to the tray.
       main_frm.show();
+      // Started by the user to edit (a first run, no tray): the keys go to it.
+      main_frm.activateWindow();
     }
     QApplication::exec();
     main_frm.FormDestroy();

@@ -4,7 +4,7 @@ import subprocess
 import sys
 import unittest
 
-from desktop import Zorvek, xdotool
+from desktop import Zorvek, wait_for, xdotool
 
 BINARY = sys.argv.pop(1) if len(sys.argv) > 1 else "build/zorvek"
 
@@ -25,7 +25,10 @@ class StartupTest(unittest.TestCase):
 
     def test_first_run_writes_the_sample_then_quitting_writes_the_settings(self):
         self.app = Zorvek(BINARY).start()
-        self.app.main_window()
+        window = self.app.main_window()
+        # Shown for the user to edit, it takes the keyboard.
+        wait_for(lambda: xdotool("getactivewindow", check=False) == window, 5,
+                 "the editor to have the focus")
         self.assertEqual(self.app.read_ini(), "[例]\r\nexe0=./Readme.txt\r\n".encode("cp932"))
 
         self.assertEqual(self.app.quit_by_menu(), 0)
