@@ -14,18 +14,18 @@
 #include <xcb/xcb.h>
 
 #include <algorithm>
-#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
+
+#include "file_uri.h"
 
 namespace {
 
@@ -47,23 +47,6 @@ std::string hex(uint32_t id) {
   char buf[16];
   std::snprintf(buf, sizeof buf, "0x%x", id);
   return buf;
-}
-
-// A file:// URI: the absolute path's UTF-8 bytes, everything but unreserved characters and the
-// slashes percent-encoded.
-std::string file_uri(const std::string& path) {
-  static constexpr char kDigits[] = "0123456789ABCDEF";
-  std::string uri = "file://";
-  for (const unsigned char c : std::filesystem::absolute(path).string()) {
-    if (std::isalnum(c) || std::strchr("-._~/", c) != nullptr) {
-      uri += static_cast<char>(c);
-    } else {
-      uri += '%';
-      uri += kDigits[c >> 4];
-      uri += kDigits[c & 15];
-    }
-  }
-  return uri;
 }
 
 struct Atoms {

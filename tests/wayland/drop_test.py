@@ -1,0 +1,158 @@
+"""Drag and drop with the real program as a native Wayland window on a headless sway
+(scripts/sway-testbed), the pointer driven through sway's virtual pointer by wayland_drag: files
+dragged from another Wayland client as a file manager does join the launch list, a title dragged
+from the open-window list joins the kill list. The result is read from what the program keeps
+aside when it is ended by SIGTERM with unsaved changes."""
+import json
+import os
+import shutil
+import signal
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+BINARY, TEST_TOPLEVELS, WAYLAND_DRAG = sys.argv[1], sys.argv[2], sys.argv[3]
+del sys.argv[1:4]
+
+EDITOR = "Zorvek ( 環境設定 )"
+# Enough windows to fill the open-window list's upper half whatever the font's line height, so
+# that a point there is on one of them; it lists each title once.
+TITLES = [f"下書き メモ・帳 {n}" for n in range(1, 9)]
+INI = "[仕事]\r\nexe0=/etc/hosts\r\n[Zorveksystem]\r\nmake_log_flg=0\r\n".encode("cp932")
+
+
+def wait_for(found, timeout=20.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        value = found()
+        if value:
+            return value
+        time.sleep(0.05)
+    return None
+
+
+def sway(command):
+    done = subprocess.run(["swaymsg", command], capture_output=True, text=True, timeout=10)
+    if done.returncode != 0:
+        raise RuntimeError(done.stdout + done.stderr)
+
+
+def windows():
+    """Every window sway shows, as sway describes it."""
+    tree = json.loads(subprocess.run(["swaymsg", "-r", "-t", "get_tree"], capture_output=True,
+                                     check=True, timeout=10).stdout)
+    out = []
+
+    def walk(node):
+        if node.get("app_id") is not None:
+            out.append(node)
+        for child in node.get("nodes", []) + node.get("floating_nodes", []):
+            walk(child)
+    walk(tree)
+    return out
+
+
+class WaylandDropTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        # The editor floats where its own size puts it from the start, so the proportions below
+        # hold without waiting for it to lay itself out anew; the file manager stand-in's window
+        # goes to a corner the editor leaves free.
+        sway('for_window [app_id="^zorvek-[0-9]+$" title="環境設定"] '
+             "'floating enable, move position center'")
+        sway('for_window [app_id="zorvek-drag-source"] '
+             "'floating enable, move position 0 0'")
+
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="zorvek-wl-drop.")
+        self.exe = os.path.join(self.dir, "zorvek")
+        shutil.copy2(BINARY, self.exe)
+        with open(os.path.join(self.dir, "joutai.INI"), "wb") as f:
+            f.write(INI)
+        self.report = os.path.join(self.dir, "報告 書.txt")
+        with open(self.report, "w") as f:
+            f.write("report\n")
+        self.folder = os.path.join(self.dir, "資料 フォルダ")
+        os.mkdir(self.folder)
+        self.windows = subprocess.Popen([TEST_TOPLEVELS, *TITLES],
+                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
+        self.assertEqual(self.windows.stdout.readline(), b"ready\n")
+        # Listed when the editor opens, which it does at once without a tray.
+        self.gui = subprocess.Popen([self.exe], cwd=self.dir, stdout=subprocess.DEVNULL,
+                                    env=dict(os.environ, QT_QPA_PLATFORM="wayland"))
+
+    def tearDown(self):
+        for proc in (self.gui, self.windows):
+            if proc.poll() is None:
+                proc.kill()
+            proc.wait()
+        self.windows.stdout.close()
+        self.windows.stdin.close()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def editor(self):
+        """The editor's content rectangle in layout coordinates, once it floats."""
+        def floating():
+            for w in windows():
+                if w.get("pid") == self.gui.pid and w["name"] == EDITOR and \
+                        w["type"] == "floating_con" and w["visible"]:
+                    return w
+            return None
+        node = wait_for(floating)
+        self.assertIsNotNone(node, [(w["name"], w["type"]) for w in windows()])
+        rect, inner = node["rect"], node["window_rect"]
+        return (rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"], inner["height"])
+
+    def at(self, box, fx, fy):
+        x, y, width, height = box
+        return int(x + width * fx), int(y + height * fy)
+
+    def drop(self, point, *files):
+        done = subprocess.run([WAYLAND_DRAG, "--timeout", "20", "--from", "32", "40",
+                               "--x", str(point[0]), "--y", str(point[1]), *files],
+                              capture_output=True, text=True, timeout=90)
+        self.assertEqual(done.returncode, 0, done.stderr)
+        return done.stdout.split(": ")[-1].strip()
+
+    def kept_after_sigterm(self):
+        self.gui.send_signal(signal.SIGTERM)
+        self.assertEqual(self.gui.wait(timeout=30), 0)
+        with open(os.path.join(self.dir, "joutai_unsaved.INI"), "rb") as f:
+            return f.read()
+
+    def test_titles_and_files_dragged_onto_the_editor_join_its_lists(self):
+        box = self.editor()
+        # Points well inside each list, by their share of the editor (lists on the right take
+        # three fifths of the width; the kill group the lower two fifths of the height).
+        launch_list, open_windows, kill_list = (self.at(box, 0.75, 0.25), self.at(box, 0.15, 0.70),
+                                                self.at(box, 0.75, 0.82))
+
+        # A title from the open-window list onto the kill list: a drag inside the program.
+        drag = subprocess.run([WAYLAND_DRAG, "--timeout", "20", "--drag", *map(str, open_windows),
+                               *map(str, kill_list)], capture_output=True, text=True, timeout=90)
+        self.assertEqual(drag.returncode, 0, drag.stderr)
+
+        # Files from outside. A drop is finished only once the program has handled what came
+        # before it on its connection: the title drop above, and each drop's files (added right
+        # after their drop) before it answers the next drag. Dropped on the kill list, files
+        # belong to the launch list all the same; dropped again, they are not added twice.
+        for point, files in [(launch_list, [self.report]), (kill_list, [self.folder]),
+                             (open_windows, [self.folder, self.report])]:
+            self.assertEqual(self.drop(point, *files), "copy", (point, files))
+
+        kept = self.kept_after_sigterm()
+        titles = [line[6:] for line in kept.decode("cp932").split("\r\n") if line.startswith("kill")]
+        self.assertEqual(len(titles), 1, kept)
+        self.assertIn(titles[0], TITLES)
+        self.assertEqual(kept, (
+            f"[kept1]\r\nkankyou_name=仕事\r\nstored_flg=1\r\nkill0={titles[0]}\r\n"
+            f"exe0=/etc/hosts\r\nexe1={self.report}\r\nexe2={self.folder}\r\n").encode("cp932"))
+        # Only the settings in joutai.INI; the environment there as it was.
+        with open(os.path.join(self.dir, "joutai.INI"), "rb") as f:
+            self.assertTrue(f.read().startswith(INI.split(b"[Zorveksystem]")[0]))
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
