@@ -109,11 +109,14 @@ class WaylandDropTest(unittest.TestCase):
         x, y, width, height = box
         return int(x + width * fx), int(y + height * fy)
 
-    def drop(self, point, *files):
-        done = subprocess.run([WAYLAND_DRAG, "--timeout", "20", "--from", "32", "40",
-                               "--x", str(point[0]), "--y", str(point[1]), *files],
-                              capture_output=True, text=True, timeout=90)
-        self.assertEqual(done.returncode, 0, done.stderr)
+    def drop(self, point, *files, actions="copy,move", timeout=20):
+        """The action the program chose for files dragged to point from another client, or the
+        drag tool's complaint when the program did not take them."""
+        done = subprocess.run([WAYLAND_DRAG, "--timeout", str(timeout), "--actions", actions,
+                               "--from", "32", "40", "--x", str(point[0]), "--y", str(point[1]),
+                               *files], capture_output=True, text=True, timeout=90)
+        if done.returncode != 0:
+            return done.stderr.strip()
         return done.stdout.split(": ")[-1].strip()
 
     def kept_after_sigterm(self):
@@ -141,6 +144,11 @@ class WaylandDropTest(unittest.TestCase):
         for point, files in [(launch_list, [self.report]), (kill_list, [self.folder]),
                              (open_windows, [self.folder, self.report])]:
             self.assertEqual(self.drop(point, *files), "copy", (point, files))
+        # Offered for a move only, files are refused: the file manager would delete them after.
+        moved = os.path.join(self.dir, "移動 予定.txt")
+        with open(moved, "w") as f:
+            f.write("moved\n")
+        self.assertIn("refused", self.drop(launch_list, moved, actions="move", timeout=3))
 
         kept = self.kept_after_sigterm()
         titles = [line[6:] for line in kept.decode("cp932").split("\r\n") if line.startswith("kill")]
@@ -152,6 +160,20 @@ class WaylandDropTest(unittest.TestCase):
         # Only the settings in joutai.INI; the environment there as it was.
         with open(os.path.join(self.dir, "joutai.INI"), "rb") as f:
             self.assertTrue(f.read().startswith(INI.split(b"[Zorveksystem]")[0]))
+
+    def test_a_name_it_cannot_hold_is_told_once_the_drop_is_through(self):
+        box = self.editor()
+        hangul = os.path.join(self.dir, "한글 메모.txt")  # no code page 932 for these
+        with open(hangul, "w") as f:
+            f.write("memo\n")
+        # The drop finishes, letting the file manager go, before the message comes up.
+        self.assertEqual(self.drop(self.at(box, 0.75, 0.25), hangul, self.report), "copy")
+        self.assertTrue(wait_for(lambda: [w for w in windows() if w.get("pid") == self.gui.pid
+                                          and w["name"] == "Zorvek"]), "no message")
+        # Ended with the message open, the other file is kept.
+        self.assertEqual(self.kept_after_sigterm(), (
+            f"[kept1]\r\nkankyou_name=仕事\r\nstored_flg=1\r\nexe0=/etc/hosts\r\n"
+            f"exe1={self.report}\r\n").encode("cp932"))
 
 
 if __name__ == "__main__":
