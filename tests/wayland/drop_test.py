@@ -79,9 +79,13 @@ class WaylandDropTest(unittest.TestCase):
         self.windows = subprocess.Popen([TEST_TOPLEVELS, *TITLES],
                                         stdin=subprocess.PIPE, stdout=subprocess.PIPE)
         self.assertEqual(self.windows.stdout.readline(), b"ready\n")
-        # Listed when the editor opens, which it does at once without a tray.
-        self.gui = subprocess.Popen([self.exe], cwd=self.dir, stdout=subprocess.DEVNULL,
-                                    env=dict(os.environ, QT_QPA_PLATFORM="wayland"))
+        # Listed when the editor opens, which it does at once without a tray. The protocol log
+        # tells when the program takes a drag.
+        self.log = os.path.join(self.dir, "wayland.log")
+        with open(self.log, "wb") as log:
+            self.gui = subprocess.Popen([self.exe], cwd=self.dir, stdout=subprocess.DEVNULL,
+                                        stderr=log, env=dict(os.environ, QT_QPA_PLATFORM="wayland",
+                                                             WAYLAND_DEBUG="client"))
 
     def tearDown(self):
         for proc in (self.gui, self.windows):
@@ -119,6 +123,12 @@ class WaylandDropTest(unittest.TestCase):
             return done.stderr.strip()
         return done.stdout.split(": ")[-1].strip()
 
+    def takes_titles(self):
+        """Whether the program has accepted a drag of titles (requests it sends are marked)."""
+        with open(self.log, "rb") as f:
+            return any(b"->" in line and b".accept(" in line and b"x-zorvek-titles" in line
+                       for line in f)
+
     def kept_after_sigterm(self):
         self.gui.send_signal(signal.SIGTERM)
         self.assertEqual(self.gui.wait(timeout=30), 0)
@@ -132,10 +142,23 @@ class WaylandDropTest(unittest.TestCase):
         launch_list, open_windows, kill_list = (self.at(box, 0.75, 0.25), self.at(box, 0.15, 0.70),
                                                 self.at(box, 0.75, 0.82))
 
-        # A title from the open-window list onto the kill list: a drag inside the program.
-        drag = subprocess.run([WAYLAND_DRAG, "--timeout", "20", "--drag", *map(str, open_windows),
-                               *map(str, kill_list)], capture_output=True, text=True, timeout=90)
-        self.assertEqual(drag.returncode, 0, drag.stderr)
+        # A title from the open-window list onto the kill list: a drag inside the program, let go
+        # once the program has told the compositor that it takes it there.
+        drag = subprocess.Popen([WAYLAND_DRAG, "--timeout", "30", "--hold", "--drag",
+                                 *map(str, open_windows), *map(str, kill_list)],
+                                stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                stderr=subprocess.PIPE, text=True)
+        try:
+            if drag.stdout.readline() != "over\n":
+                self.fail(drag.stderr.read())
+            self.assertTrue(wait_for(self.takes_titles), "the kill list did not take the drag")
+        finally:
+            drag.stdin.close()
+            returncode = drag.wait(timeout=60)
+            errors = drag.stderr.read()
+            drag.stdout.close()
+            drag.stderr.close()
+        self.assertEqual(returncode, 0, errors)
 
         # Files from outside. A drop is finished only once the program has handled what came
         # before it on its connection: the title drop above, and each drop's files (added right

@@ -1,9 +1,11 @@
 // Drives a pointer on a wlroots compositor (sway) through its virtual pointer protocol, for the
 // desktop tests, which have no input device to move.
 //
-//   wayland_drag [--timeout SECONDS] --drag X1 Y1 X2 Y2
+//   wayland_drag [--timeout SECONDS] [--hold] --drag X1 Y1 X2 Y2
 //       Presses the left button at X1,Y1, moves with it held to X2,Y2 in steps and releases it
-//       there: a drag inside the windows that are there.
+//       there: a drag inside the windows that are there. With --hold it prints "over" once at
+//       X2,Y2 and releases only when standard input has a line or ends, moving a pixel back and
+//       forth meanwhile, so that the test can wait for the target to take the drag.
 //   wayland_drag [--actions copy,move,ask] [--timeout SECONDS] --from X Y --x X --y Y FILE...
 //       Drops files as a file manager does: shows a small window of its own (application id
 //       "zorvek-drag-source", 64x64 and of fixed size, so tiling compositors float it), presses
@@ -50,7 +52,7 @@ constexpr int kSourceSide = 64;
 
 [[noreturn]] void usage() {
   std::fprintf(stderr,
-               "usage: wayland_drag [--timeout SECONDS] --drag X1 Y1 X2 Y2\n"
+               "usage: wayland_drag [--timeout SECONDS] [--hold] --drag X1 Y1 X2 Y2\n"
                "       wayland_drag [--actions copy,move,ask] [--timeout SECONDS] --from X Y "
                "--x X --y Y FILE...\n");
   std::exit(2);
@@ -124,6 +126,21 @@ class Session {
     for (int i = 1; i <= kSteps; ++i) {
       move_to(from_x + (x - from_x) * i / kSteps, from_y + (y - from_y) * i / kSteps);
       pause(milliseconds(20));
+    }
+  }
+
+  // Moves a pixel back and forth at x,y until standard input has something or ends.
+  void hover_until_input(long x, long y) {
+    const auto deadline = Clock::now() + timeout_;
+    for (int i = 0;; ++i) {
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      if (poll(&in, 1, 0) != 0) return;
+      if (Clock::now() > deadline) {
+        button(false);
+        fail("timed out waiting for standard input");
+      }
+      move_to(x + (i & 1), y);
+      pause(milliseconds(50));
     }
   }
 
@@ -492,6 +509,7 @@ const char* action_name(uint32_t action) {
 int main(int argc, char** argv) {
   std::vector<long> drag, from, to(2, -1);
   double seconds = 5;
+  bool hold = false;
   uint32_t actions =
       WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY | WL_DATA_DEVICE_MANAGER_DND_ACTION_MOVE;
   std::vector<std::string> files;
@@ -505,6 +523,8 @@ int main(int argc, char** argv) {
     const bool has_value = i + 1 < argc;
     if (a == "--drag") {
       numbers(drag, 4);
+    } else if (a == "--hold") {
+      hold = true;
     } else if (a == "--from") {
       numbers(from, 2);
     } else if (a == "--x" && has_value) {
@@ -523,7 +543,10 @@ int main(int argc, char** argv) {
     }
   }
   const bool file_drag = !files.empty() && from.size() == 2 && to[0] >= 0 && to[1] >= 0;
-  if (seconds <= 0 || file_drag == (drag.size() == 4) || (!file_drag && !files.empty())) usage();
+  if (seconds <= 0 || file_drag == (drag.size() == 4) || (!file_drag && !files.empty()) ||
+      (hold && file_drag)) {
+    usage();
+  }
 
   Session session(milliseconds(static_cast<long>(seconds * 1000)));
   if (!file_drag) {
@@ -532,10 +555,16 @@ int main(int argc, char** argv) {
     session.button(true);
     session.pause(milliseconds(100));
     session.glide_to(drag[2], drag[3]);
-    // A little more motion over the target, which answers each move, then let go.
-    for (int i = 0; i < 4; ++i) {
-      session.move_to(drag[2] + (i & 1), drag[3]);
-      session.pause(milliseconds(60));
+    if (hold) {
+      std::printf("over\n");
+      std::fflush(stdout);
+      session.hover_until_input(drag[2], drag[3]);
+    } else {
+      // A little more motion over the target, which answers each move, then let go.
+      for (int i = 0; i < 4; ++i) {
+        session.move_to(drag[2] + (i & 1), drag[3]);
+        session.pause(milliseconds(60));
+      }
     }
     session.button(false);
     session.roundtrip();
