@@ -25,7 +25,6 @@
 #include <algorithm>
 #include <chrono>
 #include <climits>
-#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -150,6 +149,7 @@ class Session {
         down ? WL_POINTER_BUTTON_STATE_PRESSED : WL_POINTER_BUTTON_STATE_RELEASED);
     zwlr_virtual_pointer_v1_frame(pointer_device_);
     wl_display_flush(display_);
+    held_ = down;
   }
 
   // A toplevel of our own to press on, shown once the compositor has mapped it.
@@ -262,7 +262,7 @@ class Session {
   void wait(const std::string& what, const std::function<bool()>& done) {
     if (!wait_until(Clock::now() + timeout_, done)) {
       // Not to leave the compositor in a drag that never ends.
-      button(false);
+      if (held_) button(false);
       fail("timed out waiting for " + what);
     }
   }
@@ -449,6 +449,7 @@ class Session {
   zwlr_virtual_pointer_v1* pointer_device_ = nullptr;
   std::vector<Output> outputs_;
   long x_ = 0, y_ = 0;
+  bool held_ = false;
 
   wl_pointer* pointer_ = nullptr;
   wl_surface* entered_ = nullptr;
