@@ -18,6 +18,7 @@
 // or 2 for wrong arguments.
 #include <linux/input-event-codes.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/mman.h>
 #include <unistd.h>
 #include <wayland-client.h>
@@ -549,6 +550,8 @@ int main(int argc, char** argv) {
     usage();
   }
 
+  // A target that closes its end of a transfer early must not end us.
+  signal(SIGPIPE, SIG_IGN);
   Session session(milliseconds(static_cast<long>(seconds * 1000)));
   if (!file_drag) {
     session.move_to(drag[0], drag[1]);
