@@ -108,6 +108,7 @@ class Session {
   void move_to(long x, long y) {
     const Box box = layout();
     if (x < box.x || y < box.y || x >= box.x + box.width || y >= box.y + box.height) {
+      if (held_) button(false);
       fail(point(x, y) + " is outside the outputs");
     }
     zwlr_virtual_pointer_v1_motion_absolute(
