@@ -25,7 +25,14 @@ TEST(GnomeShell, TheExtensionAnswersAndIsChosen) {
   SessionWindowSystem session;
   EXPECT_EQ(session.kind(), WindowSystemKind::gnome);
   EXPECT_TRUE(session.notice().empty());
-  EXPECT_NE(id_of(session.top_level_windows(), "Chosen"), 0u);
+  const auto listed = session.top_level_windows();
+  EXPECT_NE(id_of(listed, "Chosen"), 0u);
+  // With the process that shows it, by which the program finds its own windows.
+  for (const TopLevelWindow& w : listed) {
+    if (w.title == "Chosen") {
+      EXPECT_EQ(w.pid, test.pid());
+    }
+  }
 }
 
 }  // namespace

@@ -29,6 +29,50 @@ TEST(GnomeWindowSystem, ListsOnlyWindowsOfPrograms) {
   EXPECT_EQ(listed, std::vector<std::string>{"Editor"});
 }
 
+TEST(GnomeWindowSystem, TellsEachWindowsProcess) {
+  TestWindows test({"Mine"});
+  ASSERT_TRUE(test.ready());
+  ASSERT_TRUE(test.tell("pid 4242 Other"));
+  ASSERT_TRUE(test.ready());
+  ASSERT_TRUE(test.tell("pid -1 Unknown"));  // the shell's answer when it does not know
+  ASSERT_TRUE(test.ready());
+  GnomeWindowSystem windows;
+  std::vector<std::pair<std::string, std::int64_t>> listed;
+  for (const TopLevelWindow& w : windows.top_level_windows()) listed.emplace_back(w.title, w.pid);
+  EXPECT_EQ(listed, (std::vector<std::pair<std::string, std::int64_t>>{
+                        {"Unknown", 0}, {"Other", 4242}, {"Mine", test.pid()}}));
+}
+
+TEST(GnomeWindowSystem, AnExtensionFromAnOlderZorvekStillListsAndCloses) {
+  TestWindows test({"--older", "Old A", "Old B"});
+  ASSERT_TRUE(test.ready());
+  GnomeWindowSystem windows;
+  ASSERT_TRUE(windows.available());
+  for (int look = 0; look < 2; ++look) {  // the second after the missing method is known
+    const auto listed = windows.top_level_windows();
+    EXPECT_EQ(titles(listed, {"Old A", "Old B"}), (std::vector<std::string>{"Old B", "Old A"}));
+    for (const TopLevelWindow& w : listed) EXPECT_EQ(w.pid, 0) << w.title;
+  }
+  const WindowId a = id_of(windows.top_level_windows(), "Old A");
+  ASSERT_TRUE(windows.request_close(a));
+  EXPECT_EQ(windows.gone_windows({a}, 5s), std::vector<WindowId>{a});
+  EXPECT_EQ(test.close_requests(), std::vector<std::string>{"Old A"});
+}
+
+TEST(GnomeWindowSystem, AnExtensionDisabledForAWhileIsNotTakenForAnOlderOne) {
+  TestWindows test({"Locked"});
+  ASSERT_TRUE(test.ready());
+  GnomeWindowSystem windows;
+  ASSERT_TRUE(test.tell("disable"));
+  ASSERT_TRUE(test.ready());
+  EXPECT_FALSE(windows.available());
+  ASSERT_TRUE(test.tell("enable"));
+  ASSERT_TRUE(test.ready());
+  const auto listed = windows.top_level_windows();
+  ASSERT_EQ(listed.size(), 1u);
+  EXPECT_EQ(listed[0].pid, test.pid());
+}
+
 TEST(GnomeWindowSystem, WithoutTheExtensionTheSessionFallsBackToX11AndSaysSo) {
   GnomeWindowSystem windows;
   EXPECT_FALSE(windows.available());  // no shell on the bus

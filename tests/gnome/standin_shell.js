@@ -1,11 +1,14 @@
 // A stand-in for GNOME Shell running Zorvek's extension: the extension's own service code
 // (service.js) on the session bus as org.gnome.Shell, over windows made up here instead of the
 // shell's. Used as test_toplevels is on a real compositor:
-//   gjs standin_shell.js SERVICE_JS [[--keep] TITLE]...
-// Windows are stacked in the order given, the last on top. Prints "ready" once on the bus, then
-// "close TITLE" for every close request; a --keep window ignores it. Commands on standard input:
-// "open TITLE" and "keep TITLE" put one more window on top, "quit" ends the program that owns
-// the windows: they all vanish.
+//   gjs standin_shell.js SERVICE_JS [--older] [[--keep] TITLE]...
+// Windows are stacked in the order given, the last on top; this process shows them. Prints
+// "ready" once on the bus, then "close TITLE" for every close request; a --keep window ignores
+// it. --older offers the interface of an older extension, which does not tell the processes.
+// Commands on standard input: "open TITLE" and "keep TITLE" put one more window on top, "pid PID
+// TITLE" one shown by process PID (the shell knows none when it is 0 or less), "disable" and
+// "enable" take the extension's object off the bus and put it back (as the shell does while the
+// screen is locked), "quit" ends the program that owns the windows: they all vanish.
 imports.gi.versions.Gio = '2.0';
 const {Gio, GLib} = imports.gi;
 
@@ -22,10 +25,13 @@ function say(line) {
   print(line);
 }
 
-function addWindow(title, keep, type = Meta.WindowType.NORMAL) {
+const ownPid = new Gio.Credentials().get_unix_pid();
+
+function addWindow(title, keep, type = Meta.WindowType.NORMAL, pid = ownPid) {
   const window = {
     id: nextId++,
     get_id() { return this.id; },
+    get_pid() { return pid; },
     get_title() { return title === '' ? null : title; },
     get_window_type() { return type; },
     can_close() { return true; },
@@ -47,10 +53,18 @@ const global = {
   get_current_time: () => 0,
 };
 
-const [servicePath, ...args] = ARGV;
+let [servicePath, ...args] = ARGV;
 const [, source] = GLib.file_get_contents(servicePath);
+let code = new TextDecoder().decode(source);
+if (args[0] === '--older') {
+  args = args.slice(1);
+  const older = code.replace(/ *<method name="ListWithPid">[^]*?<\/method>\n/, '');
+  if (older === code)
+    throw new Error('no ListWithPid method to take away');
+  code = older;
+}
 // The extension's code sees Gio, Meta and global as it does in the shell.
-const Service = eval(`${new TextDecoder().decode(source)}\nZorvekWindowsService`);
+const Service = eval(`${code}\nZorvekWindowsService`);
 
 // The shell's own windows of other kinds, which are never listed.
 addWindow('Top bar menu', false, Meta.WindowType.POPUP_MENU);
@@ -81,6 +95,16 @@ function readCommand() {
     }
     if (line.startsWith('open ') || line.startsWith('keep ')) {
       addWindow(line.slice(5), line.startsWith('keep '));
+      say('ready');
+    } else if (line.startsWith('pid ')) {
+      const [, pid, title] = line.match(/^pid (-?\d+) (.*)$/);
+      addWindow(title, false, Meta.WindowType.NORMAL, Number(pid));
+      say('ready');
+    } else if (line === 'disable' || line === 'enable') {
+      if (line === 'disable')
+        service.stop();
+      else
+        service.start();
       say('ready');
     } else if (line === 'quit') {
       stacking = stacking.filter(w => w.get_window_type() !== Meta.WindowType.NORMAL);

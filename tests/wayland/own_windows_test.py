@@ -1,5 +1,5 @@
-"""The real program as a native Wayland client on a headless sway or KWin (scripts/sway-testbed,
-scripts/kwin-testbed): its tray icon registers as a StatusNotifierItem with the session's watcher,
+"""The real program as a native Wayland client on a headless sway, KWin or GNOME Shell
+(scripts/sway-testbed, kwin-testbed, gnome-testbed): its tray icon registers as a StatusNotifierItem with the session's watcher,
 and its own editor, switched away from the command line, is closed in-process rather than through
 the compositor. Without a watcher the editor is shown at start."""
 import json
@@ -16,8 +16,8 @@ BINARY, WATCHER = sys.argv[1], sys.argv[2]
 del sys.argv[1:3]
 
 EDITOR = "Zorvek ( 環境設定 )"
-# sway tells its windows to any client; on KWin the program's own protocol log tells when the
-# editor is on screen.
+# sway tells its windows to any client; on KWin and GNOME Shell the program's own protocol log
+# tells when the editor is on screen.
 SWAY = "SWAYSOCK" in os.environ
 
 

@@ -96,6 +96,9 @@ class TestWindows {
     }
   }
 
+  // For a desktop's stand-in: any other command it takes; ready() tells when it is done.
+  bool tell(const std::string& command) { return say(command); }
+
   // The program that owns the windows ends without closing them.
   bool end_program() { return say("quit"); }
 

@@ -13,10 +13,10 @@ void FakeWindowSystem::remove(WindowId id) {
   std::erase_if(windows_, [id](const Window& w) { return w.window.id == id; });
 }
 
-void FakeWindowSystem::set_owner(WindowId id, std::string app_id, std::int64_t pid) {
+void FakeWindowSystem::set_owner(WindowId id, const std::string& app_id, std::int64_t pid) {
   for (Window& w : windows_) {
     if (w.window.id != id) continue;
-    w.window.app_id = std::move(app_id);
+    w.window.app_id = app_id;
     w.window.pid = pid;
   }
 }

@@ -18,7 +18,7 @@ class FakeWindowSystem : public WindowSystem {
   // takes no close request at all.
   void add(WindowId id, std::string title, bool closes = true, bool askable = true);
   // The application id and process the desktop reports for the window.
-  void set_owner(WindowId id, std::string app_id, std::int64_t pid = 0);
+  void set_owner(WindowId id, const std::string& app_id, std::int64_t pid = 0);
   // Takes the window away, as its program would.
   void remove(WindowId id);
 

@@ -17,11 +17,16 @@ constexpr const char* kInterface = "org.zorvek.Windows";
 // program must not hang with it.
 constexpr int kAnswerWaitMs = 2000;
 
-GVariant* call(GDBusConnection* c, const char* method, GVariant* args, const char* reply_type) {
+// The reply, or null when the call failed; `unknown_method` tells a failure because the object
+// there has no such method (an extension older than the method, or none).
+GVariant* call(GDBusConnection* c, const char* method, GVariant* args, const char* reply_type,
+               bool* unknown_method = nullptr) {
   GError* error = nullptr;
   GVariant* r = g_dbus_connection_call_sync(
       c, kShell, kPath, kInterface, method, args, G_VARIANT_TYPE(reply_type),
       G_DBUS_CALL_FLAGS_NO_AUTO_START, kAnswerWaitMs, nullptr, &error);
+  if (unknown_method)
+    *unknown_method = g_error_matches(error, G_DBUS_ERROR, G_DBUS_ERROR_UNKNOWN_METHOD);
   g_clear_error(&error);
   return r;
 }
@@ -45,14 +50,36 @@ GDBusConnection* GnomeWindowSystem::bus() {
 std::optional<std::vector<GnomeWindowSystem::Listed>> GnomeWindowSystem::list() {
   GDBusConnection* c = bus();
   if (!c) return std::nullopt;
-  GVariant* r = call(c, "List", nullptr, "(a(ts))");
-  if (!r) return std::nullopt;
+  GVariant* r = nullptr;
+  if (!older_extension_) {
+    bool unknown_method = false;
+    r = call(c, "ListWithPid", nullptr, "(a(txs))", &unknown_method);
+    // Anything but a missing method (no shell, no extension, no answer) is no answer at all.
+    if (!r && !unknown_method) return std::nullopt;
+  }
+  const bool with_pid = r != nullptr;
+  if (!r) {
+    r = call(c, "List", nullptr, "(a(ts))");
+    if (!r) return std::nullopt;
+    // The method was missing while the extension answers: it is one from an older Zorvek, and
+    // stays so while the shell runs. A disabled extension (the screen locked) answers neither.
+    older_extension_ = true;
+  }
   std::vector<Listed> windows;
   GVariantIter* iter = nullptr;
-  g_variant_get(r, "(a(ts))", &iter);
-  guint64 id = 0;
-  const gchar* title = nullptr;
-  while (g_variant_iter_next(iter, "(t&s)", &id, &title)) windows.push_back({id, title});
+  g_variant_get(r, with_pid ? "(a(txs))" : "(a(ts))", &iter);
+  while (GVariant* item = g_variant_iter_next_value(iter)) {
+    guint64 id = 0;
+    gint64 pid = 0;
+    const gchar* title = nullptr;
+    if (with_pid) {
+      g_variant_get(item, "(tx&s)", &id, &pid, &title);
+    } else {
+      g_variant_get(item, "(t&s)", &id, &title);
+    }
+    windows.push_back({id, title, pid > 0 ? pid : 0});
+    g_variant_unref(item);
+  }
   g_variant_iter_free(iter);
   g_variant_unref(r);
   return windows;
@@ -65,7 +92,7 @@ bool GnomeWindowSystem::available() {
 std::vector<TopLevelWindow> GnomeWindowSystem::top_level_windows() {
   std::vector<TopLevelWindow> windows;
   for (const Listed& w : list().value_or(std::vector<Listed>{})) {
-    windows.push_back({w.id, window_title_from_utf8(w.title)});
+    windows.push_back({w.id, window_title_from_utf8(w.title), {}, w.pid});
   }
   return windows;
 }

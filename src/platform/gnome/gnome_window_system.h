@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,8 @@ class GnomeWindowSystem : public WindowSystem {
   bool available();
 
   // Windows of programs (normal, dialogs, utility windows), top of the stacking order first;
-  // titles as CP932 cut to kMaxTitleBytes.
+  // titles as CP932 cut to kMaxTitleBytes; with each window's process, unless the extension is
+  // one from an older Zorvek that does not tell it.
   std::vector<TopLevelWindow> top_level_windows() override;
 
   // The window's close, as its close button; false for a window without one.
@@ -41,12 +43,15 @@ class GnomeWindowSystem : public WindowSystem {
   struct Listed {
     WindowId id;
     std::string title;  // UTF-8
+    std::int64_t pid;   // 0 when not known
   };
   GDBusConnection* bus();
   std::optional<std::vector<Listed>> list();
 
   std::string address_;
   GDBusConnection* bus_ = nullptr;
+  // The extension answers the listing without processes only (one from an older Zorvek).
+  bool older_extension_ = false;
 };
 
 }  // namespace zorvek

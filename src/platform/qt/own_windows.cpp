@@ -13,9 +13,13 @@ namespace zorvek {
 OwnWindowMarks claim_own_windows(WindowSystemKind desktop) {
   const QString platform = QGuiApplication::platformName();
   if (desktop == WindowSystemKind::x11) return {platform == QStringLiteral("xcb"), {}};
-  if (platform != QStringLiteral("wayland")) return {false, {}};
-  if (desktop == WindowSystemKind::kwin) return {false, {}, getpid()};
-  if (desktop != WindowSystemKind::wlroots) return {false, {}};
+  // These tell a window's process whether it reached them natively or through XWayland.
+  if (desktop == WindowSystemKind::kwin || desktop == WindowSystemKind::gnome) {
+    return {false, {}, getpid()};
+  }
+  if (desktop != WindowSystemKind::wlroots || platform != QStringLiteral("wayland")) {
+    return {false, {}};
+  }
   std::string id = "zorvek-" + std::to_string(getpid());
   // Qt's Wayland windows take their app_id from the desktop file name.
   QGuiApplication::setDesktopFileName(QString::fromStdString(id));

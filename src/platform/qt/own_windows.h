@@ -57,9 +57,9 @@ class OwnWindowsFirst : public WindowSystem {
 // Wayland, gives them an application id of their own, which no other copy shares (call before the
 // first window is made): there the desktop tells a window's application id and title only, and
 // with the id shared a window of another copy with the same title could be taken for one of ours.
-// The price: taskbars find no desktop file, hence no icon, for that id. On KWin, which tells each
-// window's process, by the process id. GNOME Shell's extension tells neither yet: own windows are
-// not recognised there and are closed through the compositor.
+// The price: taskbars find no desktop file, hence no icon, for that id. On KWin and on GNOME Shell
+// (through Zorvek's extension), which tell each window's process, by the process id; an extension
+// from an older Zorvek tells none, and own windows are then closed through the compositor.
 OwnWindowMarks claim_own_windows(WindowSystemKind desktop);
 
 }  // namespace zorvek

@@ -11,6 +11,12 @@ const ZorvekWindowsInterface = `
     <method name="List">
       <arg type="a(ts)" direction="out" name="windows"/>
     </method>
+    <!-- The same windows with the process that shows each (0 when the shell does not know it),
+         by which a program finds its own. Added later than List, which stays for older
+         programs. -->
+    <method name="ListWithPid">
+      <arg type="a(txs)" direction="out" name="windows"/>
+    </method>
     <!-- Asks the window to close, as its close button does. False when it is gone or has no
          close button. -->
     <method name="Close">
@@ -47,6 +53,10 @@ class ZorvekWindowsService {
 
   List() {
     return this._windows().map(w => [w.get_id(), w.get_title() ?? '']);
+  }
+
+  ListWithPid() {
+    return this._windows().map(w => [w.get_id(), Math.max(w.get_pid(), 0), w.get_title() ?? '']);
   }
 
   Close(id) {
