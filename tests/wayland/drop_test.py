@@ -5,6 +5,7 @@ from the open-window list joins the kill list. The result is read from what the 
 aside when it is ended by SIGTERM with unsaved changes."""
 import json
 import os
+import re
 import shutil
 import signal
 import subprocess
@@ -20,6 +21,9 @@ EDITOR = "Zorvek ( 環境設定 )"
 # Enough windows to fill the open-window list's upper half whatever the font's line height, so
 # that a point there is on one of them; it lists each title once.
 TITLES = [f"下書き メモ・帳 {n}" for n in range(1, 9)]
+# Pointer events in a protocol log: entering a surface, moving in it (surface coordinates).
+POINTER = re.compile(rb"wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+, |motion\(\d+, )"
+                     rb"([-\d.]+), ([-\d.]+)\)")
 INI = "[仕事]\r\nexe0=/etc/hosts\r\n[Zorveksystem]\r\nmake_log_flg=0\r\n".encode("cp932")
 
 
@@ -64,6 +68,17 @@ class WaylandDropTest(unittest.TestCase):
              "'floating enable, move position center'")
         sway('for_window [app_id="zorvek-drag-source"] '
              "'floating enable, move position 0 0'")
+        # A pointer plugged in before the program starts, as a mouse is on a desktop: the
+        # program then has its own from the start, ready for the press that begins a drag.
+        cls.mouse = subprocess.Popen([WAYLAND_DRAG, "--plug"], stdin=subprocess.PIPE,
+                                     stdout=subprocess.PIPE)
+        assert cls.mouse.stdout.readline() == b"plugged\n", "no pointer"
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.mouse.stdin.close()
+        cls.mouse.wait(timeout=30)
+        cls.mouse.stdout.close()
 
     def setUp(self):
         self.dir = tempfile.mkdtemp(prefix="zorvek-wl-drop.")
@@ -97,17 +112,52 @@ class WaylandDropTest(unittest.TestCase):
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def editor(self):
-        """The editor's content rectangle in layout coordinates, once it floats."""
+        """The editor's content rectangle in layout coordinates, once it floats there.
+
+        sway tells where a window is to be before it is there: input still goes by the old
+        place until the program has drawn itself anew. The pointer, moved over the editor, is
+        what shows that the program sees it where sway says."""
         def floating():
             for w in windows():
                 if w.get("pid") == self.gui.pid and w["name"] == EDITOR and \
                         w["type"] == "floating_con" and w["visible"]:
-                    return w
+                    rect, inner = w["rect"], w["window_rect"]
+                    return (rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"],
+                            inner["height"])
             return None
-        node = wait_for(floating)
-        self.assertIsNotNone(node, [(w["name"], w["type"]) for w in windows()])
-        rect, inner = node["rect"], node["window_rect"]
-        return (rect["x"] + inner["x"], rect["y"] + inner["y"], inner["width"], inner["height"])
+
+        tries = 0
+
+        def placed():
+            nonlocal tries
+            box = floating()
+            if not box:
+                return None
+            # Another point each time, so that each is a move; sway may place a window at half
+            # a pixel.
+            tries += 1
+            x, y = self.at(box, 0.5, 0.5)
+            x += tries % 2 * 7
+            sway(f"seat seat0 cursor set {x} {y}")
+
+            def seen_there():
+                seen = self.pointer_position()
+                return seen and abs(seen[0] - (x - box[0])) <= 1 and \
+                    abs(seen[1] - (y - box[1])) <= 1
+            return box if wait_for(seen_there, 1.0) else None
+        box = wait_for(placed)
+        self.assertIsNotNone(box, [(w["name"], w["type"], w["rect"]) for w in windows()])
+        return box
+
+    def pointer_position(self):
+        """Where the program last saw the pointer in its window, from its protocol log."""
+        last = None
+        with open(self.log, "rb") as f:
+            for line in f:
+                found = POINTER.search(line)
+                if found:
+                    last = (float(found[1]), float(found[2]))
+        return last
 
     def at(self, box, fx, fy):
         x, y, width, height = box
@@ -174,7 +224,8 @@ class WaylandDropTest(unittest.TestCase):
         self.assertIn("refused", self.drop(launch_list, moved, actions="move", timeout=3))
 
         kept = self.kept_after_sigterm()
-        titles = [line[6:] for line in kept.decode("cp932").split("\r\n") if line.startswith("kill")]
+        lines = kept.decode("cp932").split("\r\n")
+        titles = [line[6:] for line in lines if line.startswith("kill")]
         self.assertEqual(len(titles), 1, kept)
         self.assertIn(titles[0], TITLES)
         self.assertEqual(kept, (

@@ -6,6 +6,11 @@
 //       there: a drag inside the windows that are there. With --hold it prints "over" once at
 //       X2,Y2 and releases only when standard input has a line or ends, moving a pixel back and
 //       forth meanwhile, so that the test can wait for the target to take the drag.
+//   wayland_drag --plug
+//       Keeps a pointer plugged in until standard input ends, printing "plugged" once the seat has
+//       it, as a desktop with a mouse has: the clients started meanwhile have theirs from the
+//       start. Without one, a client binds its pointer only when a drag's own device appears,
+//       and may do so after that drag's press.
 //   wayland_drag [--actions copy,move,ask] [--timeout SECONDS] --from X Y --x X --y Y FILE...
 //       Drops files as a file manager does: shows a small window of its own (application id
 //       "zorvek-drag-source", 64x64 and of fixed size, so tiling compositors float it), presses
@@ -53,6 +58,7 @@ constexpr int kSourceSide = 64;
 [[noreturn]] void usage() {
   std::fprintf(stderr,
                "usage: wayland_drag [--timeout SECONDS] [--hold] --drag X1 Y1 X2 Y2\n"
+               "       wayland_drag --plug\n"
                "       wayland_drag [--actions copy,move,ask] [--timeout SECONDS] --from X Y "
                "--x X --y Y FILE...\n");
   std::exit(2);
@@ -127,6 +133,18 @@ class Session {
     for (int i = 1; i <= kSteps; ++i) {
       move_to(from_x + (x - from_x) * i / kSteps, from_y + (y - from_y) * i / kSteps);
       pause(milliseconds(20));
+    }
+  }
+
+  // Handles events until standard input ends.
+  void until_input_ends() {
+    for (;;) {
+      pause(milliseconds(100));
+      pollfd in{STDIN_FILENO, POLLIN, 0};
+      if (poll(&in, 1, 0) > 0) {
+        char chunk[256];
+        if (read(STDIN_FILENO, chunk, sizeof chunk) <= 0) return;
+      }
     }
   }
 
@@ -512,7 +530,7 @@ const char* action_name(uint32_t action) {
 int main(int argc, char** argv) {
   std::vector<long> drag, from, to(2, -1);
   double seconds = 5;
-  bool hold = false;
+  bool hold = false, plug = false;
   uint32_t actions =
       WL_DATA_DEVICE_MANAGER_DND_ACTION_COPY | WL_DATA_DEVICE_MANAGER_DND_ACTION_MOVE;
   std::vector<std::string> files;
@@ -528,6 +546,8 @@ int main(int argc, char** argv) {
       numbers(drag, 4);
     } else if (a == "--hold") {
       hold = true;
+    } else if (a == "--plug") {
+      plug = true;
     } else if (a == "--from") {
       numbers(from, 2);
     } else if (a == "--x" && has_value) {
@@ -546,14 +566,20 @@ int main(int argc, char** argv) {
     }
   }
   const bool file_drag = !files.empty() && from.size() == 2 && to[0] >= 0 && to[1] >= 0;
-  if (seconds <= 0 || file_drag == (drag.size() == 4) || (!file_drag && !files.empty()) ||
-      (hold && file_drag)) {
+  const int modes = int{file_drag} + int{drag.size() == 4} + int{plug};
+  if (seconds <= 0 || modes != 1 || (!file_drag && !files.empty()) || (hold && drag.size() != 4)) {
     usage();
   }
 
   // A target that closes its end of a transfer early must not end us.
   signal(SIGPIPE, SIG_IGN);
   Session session(milliseconds(static_cast<long>(seconds * 1000)));
+  if (plug) {
+    std::printf("plugged\n");
+    std::fflush(stdout);
+    session.until_input_ends();
+    return 0;
+  }
   if (!file_drag) {
     session.move_to(drag[0], drag[1]);
     session.pause(milliseconds(100));
