@@ -61,9 +61,8 @@ def windows():
 class WaylandDropTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        # The editor floats where its own size puts it from the start, so the proportions below
-        # hold without waiting for it to lay itself out anew; the file manager stand-in's window
-        # goes to a corner the editor leaves free.
+        # The editor floats in the middle at its own size from the start, the file manager
+        # stand-in's window in a corner the editor leaves free.
         sway('for_window [app_id="^zorvek-[0-9]+$" title="環境設定"] '
              "'floating enable, move position center'")
         sway('for_window [app_id="zorvek-drag-source"] '
