@@ -5,54 +5,32 @@ its editor, listed with the program's process, closes the editor in-process and 
 close request. An extension from an older Zorvek tells no process: the close then goes through
 the shell."""
 import os
-import select
 import subprocess
 import sys
-import time
 import unittest
 
 from desktop import MAIN_TITLE, Zorvek, find_windows, tray_icon, wait_for
+from processes import PrintingProcess
 
 BINARY, STANDIN, SERVICE = sys.argv[1], sys.argv[2], sys.argv[3]
 del sys.argv[1:4]
 
 
-class StandinShell:
+class StandinShell(PrintingProcess):
     """The stand-in on the session bus as org.gnome.Shell, and what it printed."""
 
     def __init__(self, *args):
-        self.proc = subprocess.Popen(["gjs", STANDIN, SERVICE, *args], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE)
-        self.lines = []
+        super().__init__(["gjs", STANDIN, SERVICE, *args], stdin=True)
         assert self.read_until(lambda: self.lines.count("ready") == 1), "the stand-in did not start"
 
-    def read_until(self, done, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while not done():
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.proc.stdout], [], [], left)[0]:
-                return False
-            line = self.proc.stdout.readline()
-            if not line:
-                return False
-            self.lines.append(line.decode().strip())
-        return True
-
-    def tell(self, command):
+    def tell(self, line):
         readies = self.lines.count("ready")
-        self.proc.stdin.write((command + "\n").encode())
-        self.proc.stdin.flush()
-        assert self.read_until(lambda: self.lines.count("ready") > readies), command
+        super().tell(line)
+        assert self.read_until(lambda: self.lines.count("ready") > readies), line
 
     def close_requests(self):
         self.read_until(lambda: False, timeout=0.3)  # late ones
         return [l[len("close "):] for l in self.lines if l.startswith("close ")]
-
-    def stop(self):
-        self.proc.kill()
-        self.proc.wait()
-        self.proc.stdin.close()
-        self.proc.stdout.close()
 
 
 class OwnWindowsOnGnomeTest(unittest.TestCase):

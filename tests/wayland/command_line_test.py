@@ -2,7 +2,6 @@
 KWin or GNOME Shell: scripts/*-testbed): the switch closes the first matching native Wayland window of each kill
 entry, leaves the others, and reports a window that ignores the request as still open."""
 import os
-import select
 import shutil
 import subprocess
 import sys
@@ -10,33 +9,18 @@ import tempfile
 import time
 import unittest
 
+from processes import PrintingProcess
+
 BINARY, TEST_TOPLEVELS = sys.argv[1], sys.argv[2]
 del sys.argv[1:3]
 
 
-class Windows:
+class Windows(PrintingProcess):
     """test_toplevels: native Wayland windows, and the close requests they received."""
 
     def __init__(self, *titles):
-        self.proc = subprocess.Popen([TEST_TOPLEVELS, *titles], stdin=subprocess.PIPE,
-                                     stdout=subprocess.PIPE)
-        self.lines = []
-        self.partial = b""
+        super().__init__([TEST_TOPLEVELS, *titles], stdin=True)
         assert self.read_until(lambda: "ready" in self.lines), "the windows did not open"
-
-    def read_until(self, done, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while not done():
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.proc.stdout], [], [], left)[0]:
-                return False
-            # Unbuffered: select() sees only what no buffer has taken yet.
-            chunk = os.read(self.proc.stdout.fileno(), 65536)
-            if not chunk:
-                return False
-            *complete, self.partial = (self.partial + chunk).split(b"\n")
-            self.lines += [line.decode() for line in complete]
-        return True
 
     def closes(self, count):
         def found():
@@ -44,10 +28,6 @@ class Windows:
         self.read_until(lambda: len(found()) >= count, 5.0)
         self.read_until(lambda: False, 0.3)  # and nothing more
         return found()
-
-    def stop(self):
-        self.proc.kill()
-        self.proc.wait()
 
 
 class WaylandCommandLineTest(unittest.TestCase):

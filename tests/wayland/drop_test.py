@@ -3,7 +3,6 @@
 dragged from another Wayland client as a file manager does join the launch list, a title dragged
 from the open-window list joins the kill list. The result is read from what the program keeps
 aside when it is ended by SIGTERM with unsaved changes."""
-import json
 import os
 import re
 import shutil
@@ -11,8 +10,10 @@ import signal
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+from processes import PrintingProcess, wait_for
+from sway import sway, sway_windows as windows
 
 BINARY, TEST_TOPLEVELS, WAYLAND_DRAG = sys.argv[1], sys.argv[2], sys.argv[3]
 del sys.argv[1:4]
@@ -25,37 +26,6 @@ TITLES = [f"下書き メモ・帳 {n}" for n in range(1, 9)]
 POINTER = re.compile(rb"wl_pointer@\d+\.(?:enter\(\d+, wl_surface@\d+, |motion\(\d+, )"
                      rb"([-\d.]+), ([-\d.]+)\)")
 INI = "[仕事]\r\nexe0=/etc/hosts\r\n[Zorveksystem]\r\nmake_log_flg=0\r\n".encode("cp932")
-
-
-def wait_for(found, timeout=20.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = found()
-        if value:
-            return value
-        time.sleep(0.05)
-    return None
-
-
-def sway(command):
-    done = subprocess.run(["swaymsg", command], capture_output=True, text=True, timeout=10)
-    if done.returncode != 0:
-        raise RuntimeError(done.stdout + done.stderr)
-
-
-def windows():
-    """Every window sway shows, as sway describes it."""
-    tree = json.loads(subprocess.run(["swaymsg", "-r", "-t", "get_tree"], capture_output=True,
-                                     check=True, timeout=10).stdout)
-    out = []
-
-    def walk(node):
-        if node.get("app_id") is not None:
-            out.append(node)
-        for child in node.get("nodes", []) + node.get("floating_nodes", []):
-            walk(child)
-    walk(tree)
-    return out
 
 
 class WaylandDropTest(unittest.TestCase):
@@ -90,9 +60,8 @@ class WaylandDropTest(unittest.TestCase):
             f.write("report\n")
         self.folder = os.path.join(self.dir, "資料 フォルダ")
         os.mkdir(self.folder)
-        self.windows = subprocess.Popen([TEST_TOPLEVELS, *TITLES],
-                                        stdin=subprocess.PIPE, stdout=subprocess.PIPE)
-        self.assertEqual(self.windows.stdout.readline(), b"ready\n")
+        self.windows = PrintingProcess([TEST_TOPLEVELS, *TITLES], stdin=True)
+        self.assertTrue(self.windows.read_until(lambda: "ready" in self.windows.lines))
         # Listed when the editor opens, which it does at once without a tray. The protocol log
         # tells when the program takes a drag.
         self.log = os.path.join(self.dir, "wayland.log")
@@ -102,12 +71,10 @@ class WaylandDropTest(unittest.TestCase):
                                                              WAYLAND_DEBUG="client"))
 
     def tearDown(self):
-        for proc in (self.gui, self.windows):
-            if proc.poll() is None:
-                proc.kill()
-            proc.wait()
-        self.windows.stdout.close()
-        self.windows.stdin.close()
+        if self.gui.poll() is None:
+            self.gui.kill()
+        self.gui.wait()
+        self.windows.stop()
         shutil.rmtree(self.dir, ignore_errors=True)
 
     def editor(self):
@@ -144,7 +111,7 @@ class WaylandDropTest(unittest.TestCase):
                 return seen and abs(seen[0] - (x - box[0])) <= 1 and \
                     abs(seen[1] - (y - box[1])) <= 1
             return box if wait_for(seen_there, 1.0) else None
-        box = wait_for(placed)
+        box = wait_for(placed, 20.0)
         self.assertIsNotNone(box, [(w["name"], w["type"], w["rect"]) for w in windows()])
         return box
 
@@ -200,7 +167,7 @@ class WaylandDropTest(unittest.TestCase):
         try:
             if drag.stdout.readline() != "over\n":
                 self.fail(drag.stderr.read())
-            self.assertTrue(wait_for(self.takes_titles), "the kill list did not take the drag")
+            self.assertTrue(wait_for(self.takes_titles, 20.0), "the kill list did not take the drag")
         finally:
             drag.stdin.close()
             returncode = drag.wait(timeout=60)
@@ -242,7 +209,7 @@ class WaylandDropTest(unittest.TestCase):
         # The drop finishes, letting the file manager go, before the message comes up.
         self.assertEqual(self.drop(self.at(box, 0.75, 0.25), hangul, self.report), "copy")
         self.assertTrue(wait_for(lambda: [w for w in windows() if w.get("pid") == self.gui.pid
-                                          and w["name"] == "Zorvek"]), "no message")
+                                          and w["name"] == "Zorvek"], 20.0), "no message")
         # Ended with the message open, the other file is kept.
         self.assertEqual(self.kept_after_sigterm(), (
             f"[kept1]\r\nkankyou_name=仕事\r\nstored_flg=1\r\nexe0=/etc/hosts\r\n"

@@ -2,15 +2,16 @@
 (scripts/sway-testbed, kwin-testbed, gnome-testbed): its tray icon registers as a StatusNotifierItem with the session's watcher,
 and its own editor, switched away from the command line, is closed in-process rather than through
 the compositor. Without a watcher the editor is shown at start."""
-import json
 import os
-import select
 import shutil
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+
+from processes import PrintingProcess, wait_for
+from sway import sway_windows
 
 BINARY, WATCHER = sys.argv[1], sys.argv[2]
 del sys.argv[1:3]
@@ -21,59 +22,21 @@ EDITOR = "Zorvek ( 環境設定 )"
 SWAY = "SWAYSOCK" in os.environ
 
 
-def wait_for(found, timeout=15.0):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = found()
-        if value:
-            return value
-        time.sleep(0.1)
-    return None
-
-
 def toplevels():
     """(title, app_id, pid) of every window sway shows."""
-    tree = json.loads(subprocess.run(["swaymsg", "-r", "-t", "get_tree"], capture_output=True,
-                                     check=True).stdout)
-    out = []
-
-    def walk(node):
-        if node.get("app_id") is not None:
-            out.append((node.get("name"), node["app_id"], node.get("pid")))
-        for child in node.get("nodes", []) + node.get("floating_nodes", []):
-            walk(child)
-    walk(tree)
-    return out
+    return [(w.get("name"), w["app_id"], w.get("pid")) for w in sway_windows()]
 
 
-class Watcher:
+class Watcher(PrintingProcess):
     """The stand-in tray host: the services that registered with it."""
 
     def __init__(self):
-        self.proc = subprocess.Popen(["gjs", WATCHER], stdout=subprocess.PIPE)
-        self.lines = []
+        super().__init__(["gjs", WATCHER])
         assert self.read_until(lambda: "ready" in self.lines), "the watcher did not start"
-
-    def read_until(self, done, timeout=10.0):
-        deadline = time.monotonic() + timeout
-        while not done():
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([self.proc.stdout], [], [], left)[0]:
-                return False
-            line = self.proc.stdout.readline()
-            if not line:
-                return False
-            self.lines.append(line.decode().strip())
-        return True
 
     def registered(self):
         self.read_until(lambda: any(l.startswith("registered ") for l in self.lines))
         return [l.split(" ", 1)[1] for l in self.lines if l.startswith("registered ")]
-
-    def stop(self):
-        self.proc.kill()
-        self.proc.wait()
-        self.proc.stdout.close()
 
 
 class OwnWindowsOnWaylandTest(unittest.TestCase):
@@ -135,7 +98,7 @@ class OwnWindowsOnWaylandTest(unittest.TestCase):
         subprocess.run(["gdbus", "call", "--session", "--dest", services[0], "--object-path",
                         "/StatusNotifierItem", "--method", "org.kde.StatusNotifierItem.Activate",
                         "0", "0"], check=True, capture_output=True, timeout=10)
-        shown = wait_for(self.editor)
+        shown = wait_for(self.editor, 15.0)
         self.assertTrue(shown)
         if SWAY:
             # Its own application id, which no other copy shares.
@@ -146,13 +109,13 @@ class OwnWindowsOnWaylandTest(unittest.TestCase):
         report = self.switch()
         self.assertIn("閉じました", report)
         if SWAY:
-            self.assertTrue(wait_for(lambda: not self.editor()), toplevels())
+            self.assertTrue(wait_for(lambda: not self.editor(), 15.0), toplevels())
         self.assertEqual(self.compositor_close_requests(), [])
         self.assertIsNone(self.gui.poll(), "went to the tray, still running")
 
     def test_without_a_tray_the_editor_is_shown(self):
         self.start()
-        self.assertTrue(wait_for(self.editor))
+        self.assertTrue(wait_for(self.editor, 15.0))
         if not SWAY:
             time.sleep(1)
         report = self.switch()

@@ -8,6 +8,8 @@ import tempfile
 import threading
 import time
 
+import processes
+
 MAIN_TITLE = "Zorvek ( 環境設定 )"
 
 
@@ -19,13 +21,10 @@ def xdotool(*args, check=True):
 
 
 def wait_for(predicate, timeout=10.0, what="condition"):
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        value = predicate()
-        if value:
-            return value
-        time.sleep(0.05)
-    raise TimeoutError(f"timed out waiting for {what}")
+    value = processes.wait_for(predicate, timeout)
+    if value is None:
+        raise TimeoutError(f"timed out waiting for {what}")
+    return value
 
 
 def find_windows(title, only_visible=True):
