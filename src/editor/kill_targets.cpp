@@ -1,5 +1,7 @@
 #include "editor/kill_targets.h"
 
+#include <algorithm>
+
 #include "switch/close_by_title.h"
 
 namespace zorvek {
@@ -47,6 +49,17 @@ std::vector<TopLevelWindow> ListedWindows::top_level_windows() {
   last_ = desktop_.top_level_windows();
   if (listed_) listed_();
   return last_;
+}
+
+std::vector<WindowId> ListedWindows::gone_windows(const std::vector<WindowId>& ids,
+                                                  std::chrono::milliseconds timeout) {
+  std::vector<WindowId> gone = desktop_.gone_windows(ids, timeout);
+  // A window a switch has just closed would close nothing now.
+  const auto closed = [&gone](const TopLevelWindow& window) {
+    return std::find(gone.begin(), gone.end(), window.id) != gone.end();
+  };
+  if (std::erase_if(last_, closed) > 0 && listed_) listed_();
+  return gone;
 }
 
 }  // namespace zorvek

@@ -18,8 +18,8 @@ namespace zorvek {
 std::vector<std::optional<std::string>> kill_targets(const ListBox& kill_lst,
                                                      const std::vector<TopLevelWindow>& windows);
 
-// The desktop's windows, remembering the last listing: what the open-window list was filled from.
-// listed runs after every listing.
+// The desktop's windows, remembering the last listing: what the open-window list was filled from,
+// less the windows seen gone since. listed runs after every change to it.
 class ListedWindows : public WindowSystem {
  public:
   explicit ListedWindows(WindowSystem& desktop) : desktop_(desktop) {}
@@ -27,9 +27,7 @@ class ListedWindows : public WindowSystem {
   std::vector<TopLevelWindow> top_level_windows() override;
   bool request_close(WindowId id) override { return desktop_.request_close(id); }
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
-                                     std::chrono::milliseconds timeout) override {
-    return desktop_.gone_windows(ids, timeout);
-  }
+                                     std::chrono::milliseconds timeout) override;
 
   const std::vector<TopLevelWindow>& last_listing() const { return last_; }
   void on_listed(std::function<void()> listed) { listed_ = std::move(listed); }

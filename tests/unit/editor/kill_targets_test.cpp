@@ -54,5 +54,29 @@ TEST(KillTargets, WorkingThemOutClosesNothingAndTheListingIsRemembered) {
   EXPECT_EQ(desktop.close_requests(), std::vector<WindowId>{1});
 }
 
+TEST(KillTargets, AWindowSeenGoneIsNoLongerATarget) {
+  FakeWindowSystem desktop;
+  desktop.add(1, "Terminal");
+  desktop.add(2, "Terminal - keeps", /*closes=*/false);
+  ListedWindows listed(desktop);
+  int listings = 0;
+  listed.on_listed([&] { ++listings; });
+  listed.top_level_windows();
+  FakeListBox kill_lst;
+  kill_lst.set_lines({"Terminal", "Terminal"});
+
+  // A switch asks both, then waits: only the first goes.
+  listed.request_close(1);
+  listed.request_close(2);
+  EXPECT_EQ(listed.gone_windows({1, 2}, std::chrono::milliseconds(0)), std::vector<WindowId>{1});
+  EXPECT_EQ(kill_targets(kill_lst, listed.last_listing()),
+            (Targets{"Terminal - keeps", std::nullopt}));
+  EXPECT_EQ(listings, 2);
+
+  // Nothing gone: the marks are left alone.
+  EXPECT_TRUE(listed.gone_windows({2}, std::chrono::milliseconds(0)).empty());
+  EXPECT_EQ(listings, 2);
+}
+
 }  // namespace
 }  // namespace zorvek
