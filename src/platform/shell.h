@@ -6,9 +6,10 @@
 namespace zorvek {
 
 enum class OpenResult {
-  ok,         // handed over
-  not_found,  // the file does not exist: the one failure the user is told about
-  failed,     // any other failure (no application, not allowed, ...)
+  ok,              // handed over
+  not_found,       // the file does not exist: the one failure the user is told about
+  no_application,  // nothing is set to open its type (a folder: no file manager)
+  failed,          // any other failure (not allowed, could not be started, ...)
 };
 
 class Shell {

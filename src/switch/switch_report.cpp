@@ -36,6 +36,8 @@ std::string launch_line(const LaunchReport& l) {
       return head + jp("開きました");
     case LaunchOutcome::missing:
       return head + jp("ファイルが見あたりません");
+    case LaunchOutcome::no_application:
+      return head + jp("開けませんでした（開くアプリケーションが設定されていません）");
     case LaunchOutcome::failed:
       return head + jp("開けませんでした");
   }

@@ -27,9 +27,10 @@ struct KillReport {
 };
 
 enum class LaunchOutcome {
-  opened,   // handed to the desktop
-  missing,  // the file does not exist
-  failed,   // any other failure (no application for it, not allowed, ...)
+  opened,          // handed to the desktop
+  missing,         // the file does not exist
+  no_application,  // nothing is set to open its type
+  failed,          // any other failure (not allowed, could not be started, ...)
 };
 
 struct LaunchReport {

@@ -23,6 +23,20 @@ void stop_logging(CheckItem& flg_log_mnu, ActivityLog*& log, SwitchReport& repor
   log = nullptr;
 }
 
+LaunchOutcome launch_outcome(OpenResult result) {
+  switch (result) {
+    case OpenResult::ok:
+      return LaunchOutcome::opened;
+    case OpenResult::not_found:
+      return LaunchOutcome::missing;
+    case OpenResult::no_application:
+      return LaunchOutcome::no_application;
+    case OpenResult::failed:
+      break;
+  }
+  return LaunchOutcome::failed;
+}
+
 }  // namespace
 
 SwitchTarget switch_target(std::string environment, const ListBox& kill_lst,
@@ -66,9 +80,7 @@ SwitchReport SwitchRun::launch_all() {
     if (stopped_) break;
     if (entry.empty()) continue;
     const OpenResult result = launch_entry(services_.shell, services_.prompts, entry);
-    report_.launches.push_back({entry, result == OpenResult::ok          ? LaunchOutcome::opened
-                                       : result == OpenResult::not_found ? LaunchOutcome::missing
-                                                                         : LaunchOutcome::failed});
+    report_.launches.push_back({entry, launch_outcome(result)});
     if (to != nullptr && !to->write_launch(entry, services_.clock.local_now())) {
       stop_logging(services_.flg_log_mnu, to, report_);
     }

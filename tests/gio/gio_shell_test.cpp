@@ -187,8 +187,9 @@ TEST_F(GioShellTest, OnlyAMissingFileIsNotFound) {
        {(here / "nowhere/x.zvtest").string(), (doc / "x").string(), std::string("gone.zvtest")}) {
     EXPECT_EQ(shell.open(entry(missing), ""), OpenResult::not_found) << missing;
   }
-  // A file of a type no application takes: a quiet failure.
-  EXPECT_EQ(shell.open(entry(file(here / "data.unknownext")), entry(here)), OpenResult::failed);
+  // A file of a type no application takes: told apart, so that the report can say why.
+  EXPECT_EQ(shell.open(entry(file(here / "data.unknownext")), entry(here)),
+            OpenResult::no_application);
 }
 
 TEST_F(GioShellTest, ANameWithShellCharactersIsOneFileAndNothingElseRuns) {

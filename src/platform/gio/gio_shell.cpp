@@ -93,7 +93,7 @@ OpenResult launch(GAppInfo* app, const char* uri, const std::string& folder) {
 OpenResult open_with_default(const char* content_type, const std::string& path,
                              const std::string& folder) {
   const Object<GAppInfo> app(g_app_info_get_default_for_type(content_type, FALSE));
-  if (!app) return OpenResult::failed;
+  if (!app) return OpenResult::no_application;
   const Object<GFile> file(g_file_new_for_path(path.c_str()));
   const Text uri(g_file_get_uri(file.get()));
   return launch(app.get(), uri.get(), folder);

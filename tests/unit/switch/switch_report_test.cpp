@@ -18,7 +18,8 @@ TEST(SwitchReport, OneLinePerEntryKillEntriesFirst) {
                              {"Calc", "", 0, CloseOutcome::no_match}},
                             {{"/a.txt", LaunchOutcome::opened},
                              {"/gone.txt", LaunchOutcome::missing},
-                             {"/x", LaunchOutcome::failed}}};
+                             {"/x", LaunchOutcome::failed},
+                             {"/a.unknown", LaunchOutcome::no_application}}};
   const std::vector<std::string> expected = {
       jp("終了 メモ帳: 「無題 - メモ帳」を閉じました"),
       jp("終了 Mail: 「Mail - inbox」は閉じませんでした（開いたままです）"),
@@ -26,14 +27,15 @@ TEST(SwitchReport, OneLinePerEntryKillEntriesFirst) {
       jp("終了 Calc: 一致するウィンドウがありません"),
       jp("起動 /a.txt: 開きました"),
       jp("起動 /gone.txt: ファイルが見あたりません"),
-      jp("起動 /x: 開けませんでした")};
+      jp("起動 /x: 開けませんでした"),
+      jp("起動 /a.unknown: 開けませんでした（開くアプリケーションが設定されていません）")};
   EXPECT_EQ(report_lines(report), expected);
 
   const ReportSummary summary = report_summary(report);
   EXPECT_EQ(summary.title, jp("環境 「仕事」 への切り替え: 一部うまくいきませんでした"));
   // Only what did not go as asked; a window that was not open is what the entry asked for.
-  EXPECT_EQ(summary.text,
-            expected[1] + "\n" + expected[2] + "\n" + expected[5] + "\n" + expected[6]);
+  EXPECT_EQ(summary.text, expected[1] + "\n" + expected[2] + "\n" + expected[5] + "\n" +
+                              expected[6] + "\n" + expected[7]);
 }
 
 TEST(SwitchReport, ACleanSwitchHasNothingToSay) {

@@ -214,9 +214,10 @@ TEST_F(SwitchSteps, TheReportSaysWhatBecameOfEachEntry) {
   desktop.add(2, "Mail", /*closes=*/false);
   desktop.add(3, "Terminal", /*closes=*/true, /*askable=*/false);
   kill_lst.set_lines({"Notepad", "", "Mail", "Terminal", "Calc"});
-  active_lst.set_lines({"/a.txt", "/gone.txt", "/locked.txt"});
+  active_lst.set_lines({"/a.txt", "/gone.txt", "/locked.txt", "/a.unknown"});
   shell.set_result("/gone.txt", OpenResult::not_found);
   shell.set_result("/locked.txt", OpenResult::failed);
+  shell.set_result("/a.unknown", OpenResult::no_application);
   flg_log_mnu.set_checked(true);
 
   SwitchRun run({flg_log_mnu, desktop, shell, prompts, clock},
@@ -235,7 +236,8 @@ TEST_F(SwitchSteps, TheReportSaysWhatBecameOfEachEntry) {
   EXPECT_EQ(report.kills, kills);
   const std::vector<LaunchReport> launches = {{"/a.txt", LaunchOutcome::opened},
                                               {"/gone.txt", LaunchOutcome::missing},
-                                              {"/locked.txt", LaunchOutcome::failed}};
+                                              {"/locked.txt", LaunchOutcome::failed},
+                                              {"/a.unknown", LaunchOutcome::no_application}};
   EXPECT_EQ(report.launches, launches);
   EXPECT_FALSE(report.went_as_asked());
   // A window that could not be asked still has its line, in its place.
