@@ -1,6 +1,7 @@
 #include "cli/running_copy.h"
 
 #include "platform/codec.h"
+#include "store/environment_store.h"
 #include "switch/switch_report.h"
 
 namespace zorvek::cli {
@@ -10,7 +11,12 @@ void RunningCopy::switch_to(const std::string& name, std::function<void(const ip
   if (tag < 0) {
     ipc::Reply reply;
     reply.status = ipc::Status::unknown_name;
-    reply.message = jp("環境「") + name + jp("」はありません");
+    // One written into the file by hand since the start is not in the menus: --list shows it.
+    const bool in_file = find_environment(environment_names(controller_.joutai_ini()), name) >= 0;
+    reply.message = jp("環境「") + name +
+                    (in_file ? jp("」は、動いている Zorvek の起動後に joutai.INI に書き加えられた"
+                                  "ため、まだ切り替えられません。Zorvek を起動し直してください")
+                             : jp("」はありません"));
     done(reply);
     return;
   }

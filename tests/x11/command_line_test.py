@@ -134,6 +134,16 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(self.apps.opened(), [])
         self.assertIsNone(self.app.proc.poll())
 
+    def test_a_name_written_into_the_file_after_the_start_is_explained(self):
+        self.start_running_copy()
+        with open(self.app.ini, "ab") as f:
+            f.write("[休み]\r\nkill0=zv Beta\r\n".encode("cp932"))
+        self.assertIn("休み", self.command("--list").stdout.decode())
+        done = self.command("--switch", "休み")
+        self.assertEqual(done.returncode, 1)
+        self.assertIn("起動後に joutai.INI に書き加えられた", done.stderr.decode())
+        self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
+
     def test_switch_with_none_running_needs_no_display(self):
         env = dict(self.env)
         env.pop("DISPLAY")
