@@ -14,6 +14,7 @@
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
 #include "platform/posix/system_clock.h"
+#include "platform/qt/after_modal_dialogs.h"
 #include "platform/qt/desktop_notice.h"
 #include "platform/qt/outside_end.h"
 #include "platform/qt/own_windows.h"
@@ -54,7 +55,11 @@ int main(int argc, char** argv) {
     zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock, &scheduler}, executable,
                                QSystemTrayIcon::isSystemTrayAvailable());
     zorvek::MainController& controller = main_frm.controller();
-    zorvek::cli::RunningCopy running(controller, [&] { controller.settei_pop_click(); });
+    zorvek::cli::RunningCopy running(
+        controller, [&] { controller.settei_pop_click(); },
+        [&](std::function<void()> step) {
+          zorvek::after_modal_dialogs(&main_frm, std::move(step));
+        });
     zorvek::ipc::HandoverServer server(running);
     std::string error;
     switch (server.listen(controller.joutai_ini().path(), error)) {

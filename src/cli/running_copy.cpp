@@ -7,6 +7,11 @@
 namespace zorvek::cli {
 
 void RunningCopy::switch_to(const std::string& name, std::function<void(const ipc::Reply&)> done) {
+  when_free_([this, name, done = std::move(done)] { switch_now(name, done); });
+}
+
+void RunningCopy::switch_now(const std::string& name,
+                             const std::function<void(const ipc::Reply&)>& done) {
   const int tag = controller_.environment_tag(name);
   if (tag < 0) {
     ipc::Reply reply;
@@ -20,7 +25,7 @@ void RunningCopy::switch_to(const std::string& name, std::function<void(const ip
     done(reply);
     return;
   }
-  controller_.switch_kankyou(tag, [done = std::move(done)](const SwitchResult& result) {
+  controller_.switch_kankyou(tag, [done](const SwitchResult& result) {
     ipc::Reply reply;
     if (result.ran) {
       reply.report = report_lines(result.report);

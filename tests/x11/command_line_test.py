@@ -202,6 +202,24 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
         self.assertEqual(self.apps.opened(), [])
 
+    def test_a_switch_waits_until_the_running_copys_dialog_is_closed(self):
+        # An entry being typed for the kill list: a switch then would put it into another list.
+        self.start_running_copy()
+        self.assertEqual(self.command("--show").returncode, 0)
+        self.app.open_menu("alt+e")
+        xdotool("key", "Up", "Return")  # 終了プロセスを入力して追加…
+        dialog = wait_for(lambda: find_windows("終了プロセスの追加"), 10, "the entry dialog")[0]
+
+        command = subprocess.Popen([self.app.exe, "--switch", "仕事"], cwd=self.elsewhere,
+                                   env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+        self.assertEqual(self.windows.wait_closes(1, timeout=1.5), [])
+        self.assertIsNone(command.poll(), "the command waits for the dialog")
+        xdotool("windowactivate", "--sync", dialog)
+        xdotool("key", "Escape")
+        _, err = command.communicate(timeout=30)
+        self.assertEqual(command.returncode, 0, err.decode())
+        self.assert_switched_by(self.app.dir)
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
