@@ -29,8 +29,11 @@ void RunningCopy::switch_now(const std::string& name,
     ipc::Reply reply;
     if (result.ran) {
       reply.report = report_lines(result.report);
+    } else if (result.failed) {
+      // Before anything was closed; the running copy's error box tells what.
+      reply.status = ipc::Status::failed;
+      reply.message = jp("切り替えませんでした (エラーが起きました。Zorvek の画面をご覧ください)");
     } else {
-      // An error before anything was closed has been shown in the running copy's error box.
       reply.status = ipc::Status::cancelled;
       reply.message = jp("切り替えませんでした (保存の確認でキャンセルされました)");
     }

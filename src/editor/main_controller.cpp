@@ -29,10 +29,11 @@ MainController::MainController(const MainView& view, const Desktop& desktop,
   edited_.set_save_as([this] { return save_as_kankyou(environment_parts()); });
 }
 
-void MainController::command(const std::function<void()>& body) {
-  run_command(view_.prompts, body);
+bool MainController::command(const std::function<void()>& body) {
+  const bool whole = run_command(view_.prompts, body);
   // Also noted here, not only when the loop is idle: the display may be gone before it is.
   if (end_state_) note_end_state();
+  return whole;
 }
 
 EnvironmentParts MainController::environment_parts() {
@@ -164,7 +165,7 @@ void MainController::start_switches() {
     QueuedSwitch next = std::move(queued_.front());
     queued_.pop_front();
     switching_ = true;
-    command([&] {
+    const bool whole = command([&] {
       // The end may have come while the save question was up.
       if (!load_for_switch(next.tag, edited_) || ended_) return;
       const SwitchServices services{view_.flg_log_mnu, desktop_.windows, desktop_.shell,
@@ -176,7 +177,9 @@ void MainController::start_switches() {
     });
     if (!run_) {
       switching_ = false;
-      if (next.done) next.done(SwitchResult{});
+      SwitchResult result;
+      result.failed = !whole;
+      if (next.done) next.done(result);
       continue;
     }
     run_done_ = std::move(next.done);

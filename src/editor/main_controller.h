@@ -63,6 +63,8 @@ struct Desktop {
 // stopped by an error before closing anything), and what it did.
 struct SwitchResult {
   bool ran = false;
+  // Not run because an error ended it (shown in the error box), e.g. the save that Yes asked for.
+  bool failed = false;
   SwitchReport report;
 };
 using SwitchDone = std::function<void(const SwitchResult&)>;
@@ -182,7 +184,8 @@ class MainController {
   Prompts& prompts() { return view_.prompts; }
 
  private:
-  void command(const std::function<void()>& body);
+  // False when an error ended body.
+  bool command(const std::function<void()>& body);
   EnvironmentParts environment_parts();
 
   // The switches asked for, run one after the other.

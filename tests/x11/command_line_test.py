@@ -176,7 +176,9 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(self.command("--show").returncode, 0)
         self.app.main_window()
 
-    def test_cancel_at_the_running_copys_save_question_fails_the_command(self):
+    def switch_at_the_save_question(self):
+        """Makes an unsaved change in the running copy's editor and starts a switch, which waits
+        at the save question: the command and the question's window."""
         self.start_running_copy()
         self.assertEqual(self.command("--show").returncode, 0)
         window = self.app.main_window()
@@ -195,12 +197,29 @@ class CommandLineTest(unittest.TestCase):
         time.sleep(0.3)
         self.assertIsNone(command.poll(), "the command waits for the answer")
         xdotool("windowactivate", "--sync", question)
+        return command, window
+
+    def test_cancel_at_the_running_copys_save_question_fails_the_command(self):
+        command, _ = self.switch_at_the_save_question()
         xdotool("key", "Escape")
         _, err = command.communicate(timeout=20)
         self.assertEqual(command.returncode, 3, err.decode())
         self.assertIn("キャンセル", err.decode())
         self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
         self.assertEqual(self.apps.opened(), [])
+
+    def test_a_save_that_fails_at_the_save_question_is_an_error_not_a_cancel(self):
+        command, window = self.switch_at_the_save_question()
+        os.chmod(self.app.ini, 0o444)
+        xdotool("key", "Return")  # はい: the save is refused
+        error = wait_for(lambda: [w for w in find_windows("Zorvek") if w != window], 20,
+                         "the error box")[0]
+        xdotool("windowactivate", "--sync", error)
+        xdotool("key", "Return")
+        _, err = command.communicate(timeout=20)
+        self.assertEqual(command.returncode, 4, err.decode())
+        self.assertIn("エラー", err.decode())
+        self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
 
     def test_a_switch_waits_until_the_running_copys_dialog_is_closed(self):
         # An entry being typed for the kill list: a switch then would put it into another list.

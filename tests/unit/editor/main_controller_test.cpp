@@ -424,6 +424,25 @@ TEST_F(SwitchTest, CancelAtTheSaveQuestionEndsTheSwitchBeforeAnythingIsClosed) {
   EXPECT_TRUE(controller->edited().changed_flg());
 }
 
+TEST_F(SwitchTest, ASaveThatFailsEndsTheSwitchAsAnErrorNotAsCancel) {
+  controller->edited().set_changed();
+  std::vector<SwitchResult> results;
+  const auto record = [&](const SwitchResult& r) { results.push_back(r); };
+  prompts.answer(Answer::cancel);
+  controller->switch_kankyou(1, record);
+  ASSERT_EQ(chmod(ini_path().c_str(), 0444), 0);
+  prompts.answer(Answer::yes);
+  controller->switch_kankyou(1, record);
+
+  EXPECT_EQ(actions(), Trace{});
+  ASSERT_EQ(results.size(), 2u);
+  EXPECT_FALSE(results[0].ran || results[0].failed);
+  EXPECT_FALSE(results[1].ran);
+  EXPECT_TRUE(results[1].failed);
+  EXPECT_EQ(prompts.shown().back().kind, FakePrompts::Kind::error);
+  EXPECT_TRUE(controller->edited().changed_flg());
+}
+
 TEST_F(SwitchTest, CancellingTheNameThatYesAskedForEndsTheSwitch) {
   controller->make_kankyou_click();
   controller->drop_files({"/new.txt"});
