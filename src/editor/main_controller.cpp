@@ -216,10 +216,8 @@ void MainController::finish_switch() {
   if (result.ran && !ended_) {
     command([&] {
       mark_switched(result.report.environment);
-      if (!result.report.went_as_asked()) {
-        const ReportSummary summary = report_summary(result.report);
-        view_.app.notify(summary.title, summary.text);
-      }
+      const ReportSummary summary = report_summary(result.report);
+      if (!summary.title.empty()) view_.app.notify(summary.title, summary.text);
     });
   }
   switching_ = false;

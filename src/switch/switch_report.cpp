@@ -49,6 +49,11 @@ bool kill_as_asked(const KillReport& k) {
          k.outcome == CloseOutcome::no_match;
 }
 
+// Logging is then off in the tray menu; the user would not learn why from anywhere else.
+std::string log_line() {
+  return jp("ログ: 作業フォルダーに今日のログファイルを書き込めませんでした");
+}
+
 bool launch_as_asked(const LaunchReport& l) {
   return l.outcome == LaunchOutcome::opened;
 }
@@ -64,11 +69,12 @@ std::vector<std::string> report_lines(const SwitchReport& report) {
   std::vector<std::string> lines;
   for (const KillReport& k : report.kills) lines.push_back(kill_line(k));
   for (const LaunchReport& l : report.launches) lines.push_back(launch_line(l));
+  if (report.log_failed) lines.push_back(log_line());
   return lines;
 }
 
 ReportSummary report_summary(const SwitchReport& report) {
-  if (report.went_as_asked()) return {};
+  if (report.went_as_asked() && !report.log_failed) return {};
   ReportSummary summary;
   summary.title =
       jp("環境 ") + quoted(report.environment) + jp(" への切り替え: 一部うまくいきませんでした");
@@ -81,6 +87,10 @@ ReportSummary report_summary(const SwitchReport& report) {
     if (launch_as_asked(l)) continue;
     if (!summary.text.empty()) summary.text += '\n';
     summary.text += launch_line(l);
+  }
+  if (report.log_failed) {
+    if (!summary.text.empty()) summary.text += '\n';
+    summary.text += log_line();
   }
   return summary;
 }

@@ -55,9 +55,9 @@ struct SwitchReport {
 // "終了 メモ帳: 「無題 - メモ帳」を閉じました".
 std::vector<std::string> report_lines(const SwitchReport& report);
 
-// The notification for a switch that did not go as asked: a CP932 title naming the environment
-// and a text made of the lines of the entries that did not go as asked. Empty texts for a clean
-// switch.
+// The notification for a switch that did not go as asked or could not write its log: a CP932
+// title naming the environment and a text made of the lines of the entries that did not go as
+// asked (and of the log). Empty texts for a clean switch.
 struct ReportSummary {
   std::string title;
   std::string text;

@@ -414,6 +414,20 @@ TEST_F(SwitchTest, ClosesThenLaunchesInListOrderAndLogsEachAction) {
                 stamp + "/missing.txt\r\n" + jp("起動") + stamp + "/b.txt\r\n");
 }
 
+TEST_F(SwitchTest, ALogThatCannotBeWrittenIsSwitchedOffAndTold) {
+  flg_log_mnu.set_checked(true);
+  const auto cwd = std::filesystem::current_path();
+  std::filesystem::current_path(dir.path());
+  std::filesystem::create_directory(dir / "zorvek010512.log");
+  controller->switch_kankyou(0);  // closes and opens all it is asked to
+  std::filesystem::current_path(cwd);
+
+  EXPECT_EQ(actions(), (Trace{"windows", "close 1", "open /a.txt"}));
+  EXPECT_FALSE(flg_log_mnu.checked());
+  ASSERT_EQ(app.notes.size(), 1u);
+  EXPECT_NE(app.notes[0].find(jp("ログファイルを書き込めませんでした")), std::string::npos);
+}
+
 TEST_F(SwitchTest, CancelAtTheSaveQuestionEndsTheSwitchBeforeAnythingIsClosed) {
   controller->edited().set_changed();
   prompts.answer(Answer::cancel);

@@ -49,5 +49,15 @@ TEST(SwitchReport, ACleanSwitchHasNothingToSay) {
   EXPECT_TRUE(report_lines(SwitchReport{}).empty());
 }
 
+TEST(SwitchReport, ALogThatCouldNotBeWrittenIsTold) {
+  SwitchReport report{"a", {{"Mail", "Mail", 1, CloseOutcome::closed}}, {}};
+  report.log_failed = true;
+  const std::string line = jp("ログ: 作業フォルダーに今日のログファイルを書き込めませんでした");
+  EXPECT_EQ(report_lines(report).back(), line);
+  const ReportSummary summary = report_summary(report);
+  EXPECT_FALSE(summary.title.empty());
+  EXPECT_EQ(summary.text, line);
+}
+
 }  // namespace
 }  // namespace zorvek
