@@ -1,10 +1,13 @@
 #include "cli/console.h"
 
 #include <QCoreApplication>
+#include <chrono>
 #include <exception>
+#include <optional>
 
 #include "cli/console_prompts.h"
 #include "cli/standalone_switch.h"
+#include "cli/wait_notice.h"
 #include "ipc/channel.h"
 #include "platform/codec.h"
 #include "store/environment_store.h"
@@ -27,10 +30,24 @@ int list_environments(const IniFile& ini) {
   return 0;
 }
 
+// How long a switch handed over may take before the command says what it waits for: longer than
+// any switch whose windows all answer.
+constexpr std::chrono::seconds kSwitchNoticeAfter{3};
+
 int switch_environment(const std::filesystem::path& ini, const std::string& name, int& argc,
                        char** argv) {
   const QCoreApplication application(argc, argv);
-  if (auto reply = ipc::hand_over(ini, {ipc::Request::switch_to, name})) return finish(*reply);
+  std::optional<ipc::Reply> reply;
+  {
+    // The running copy may be waiting for its user: the save question, a message of the switch.
+    const WaitNotice notice(kSwitchNoticeAfter, [] {
+      print_error(
+          jp("動いている Zorvek が切り替えを終えるのを待っています（そちらで質問や"
+             "メッセージが開いていれば、答えると続きます）"));
+    });
+    reply = ipc::hand_over(ini, {ipc::Request::switch_to, name});
+  }
+  if (reply) return finish(*reply);
   return finish(switch_here(IniFile(ini), name));
 }
 

@@ -190,11 +190,13 @@ class CommandLineTest(unittest.TestCase):
                               capture_output=True, text=True, timeout=60)
         self.assertEqual(drop.returncode, 0, drop.stderr)
 
+        started = time.monotonic()
         command = subprocess.Popen([self.app.exe, "--switch", "仕事"], cwd=self.elsewhere,
                                    env=self.env, stdout=subprocess.PIPE, stderr=subprocess.PIPE)
         question = wait_for(lambda: [w for w in find_windows("Zorvek") if w != window], 20,
                             "the save question")[0]
-        time.sleep(0.3)
+        # Left unanswered for a while: the command says what it waits for.
+        time.sleep(max(0.3, started + 3.5 - time.monotonic()))
         self.assertIsNone(command.poll(), "the command waits for the answer")
         xdotool("windowactivate", "--sync", question)
         return command, window
@@ -205,6 +207,7 @@ class CommandLineTest(unittest.TestCase):
         _, err = command.communicate(timeout=20)
         self.assertEqual(command.returncode, 3, err.decode())
         self.assertIn("キャンセル", err.decode())
+        self.assertEqual(err.decode().count("答えると続きます"), 1, err.decode())
         self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
         self.assertEqual(self.apps.opened(), [])
 
