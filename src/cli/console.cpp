@@ -39,11 +39,12 @@ int switch_environment(const std::filesystem::path& ini, const std::string& name
   const QCoreApplication application(argc, argv);
   std::optional<ipc::Reply> reply;
   {
-    // The running copy may be waiting for its user: the save question, a message of the switch.
+    // The running copy may be waiting for its user: a dialog open there, the save question, a
+    // message of the switch.
     const WaitNotice notice(kSwitchNoticeAfter, [] {
       print_error(
-          jp("動いている Zorvek が切り替えを終えるのを待っています（そちらで質問や"
-             "メッセージが開いていれば、答えると続きます）"));
+          jp("動いている Zorvek が切り替えを終えるのを待っています（そちらで開いている"
+             "質問や入力の画面を閉じると続きます）"));
     });
     reply = ipc::hand_over(ini, {ipc::Request::switch_to, name});
   }

@@ -207,7 +207,7 @@ class CommandLineTest(unittest.TestCase):
         _, err = command.communicate(timeout=20)
         self.assertEqual(command.returncode, 3, err.decode())
         self.assertIn("キャンセル", err.decode())
-        self.assertEqual(err.decode().count("答えると続きます"), 1, err.decode())
+        self.assertEqual(err.decode().count("画面を閉じると続きます"), 1, err.decode())
         self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
         self.assertEqual(self.apps.opened(), [])
 
