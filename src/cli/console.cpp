@@ -11,7 +11,6 @@
 #include "ipc/channel.h"
 #include "platform/codec.h"
 #include "store/environment_store.h"
-#include "store/kankyou_name.h"
 #include "store/settings_location.h"
 
 namespace zorvek::cli {
@@ -26,7 +25,7 @@ int finish(const ipc::Reply& reply) {
 
 int list_environments(const IniFile& ini) {
   // As the tray lists them: each environment once, under its first spelling.
-  for (const auto& name : listed_kankyou_names(ini.read_sections())) print_out(name);
+  for (const auto& name : environment_names(ini)) print_out(name);
   return 0;
 }
 

@@ -89,15 +89,7 @@ void save_environment(IniFile& ini, std::string_view name, const EnvironmentList
 }
 
 std::vector<std::string> environment_names(const IniFile& ini) {
-  std::vector<std::string> names = ini.read_sections();
-  // Only the first exact match is the system section; "zorveksystem" or a second copy is listed.
-  for (auto it = names.begin(); it != names.end(); ++it) {
-    if (*it == kSystemSection) {
-      names.erase(it);
-      break;
-    }
-  }
-  return names;
+  return listed_kankyou_names(ini.read_sections());
 }
 
 std::string write_sample_environment(IniFile& ini) {

@@ -43,8 +43,8 @@ EnvironmentLists load_environment(const IniFile& ini, std::string_view name);
 // error is raised, nothing.
 void save_environment(IniFile& ini, std::string_view name, const EnvironmentLists& lists);
 
-// The environment names in file order: every section name, less the first one that is exactly
-// kSystemSection.
+// The environment names in file order, each environment once under its first spelling, never the
+// system section (the file's rule for names: listed_kankyou_names).
 std::vector<std::string> environment_names(const IniFile& ini);
 
 // The index in names of the environment a user means by name: the first the file takes for it

@@ -180,13 +180,14 @@ TEST_F(EnvironmentFileTest, ASaveIsStoredWholeOrNotAtAll) {
   EXPECT_EQ(read_file(path), before);
 }
 
-TEST_F(EnvironmentFileTest, OnlyTheFirstExactSystemSectionIsNotAnEnvironment) {
+TEST_F(EnvironmentFileTest, TheSystemSectionInAnySpellingIsNotAnEnvironment) {
   EXPECT_TRUE(environment_names(ini).empty());
   write_file(path, "[Zorveksystem]\r\nmake_log_flg=1\r\n");
   EXPECT_TRUE(environment_names(ini).empty());
 
-  write_file(path, "[a]\r\n[zorveksystem]\r\n[Zorveksystem]\r\n[b]\r\n[Zorveksystem]\r\n");
-  EXPECT_EQ(environment_names(ini), (Lines{"a", "zorveksystem", "b", "Zorveksystem"}));
+  // The file reads one section for names that differ in single-byte letters' case only.
+  write_file(path, "[a]\r\n[zorveksystem]\r\n[Zorveksystem]\r\n[b]\r\n[A]\r\n");
+  EXPECT_EQ(environment_names(ini), (Lines{"a", "b"}));
 
   // An environment of that name is stored in the system section, and is not listed.
   write_file(path, "[Zorveksystem]\r\nform_width=700\r\n");

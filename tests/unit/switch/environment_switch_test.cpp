@@ -67,6 +67,9 @@ TEST_F(SwitchInProcess, AnUnknownNameDoesNothing) {
   for (const char* name : {"nowhere", "Zorveksystem", ""}) {
     EXPECT_FALSE(run(name)) << name;
   }
+  // The system section written by hand in another spelling is still no environment.
+  write_file(dir / "joutai.INI", "[zorveksystem]\r\nmake_log_flg=1\r\nkill0=Mail\r\n");
+  EXPECT_FALSE(run("zorveksystem"));
   EXPECT_TRUE(windows.close_requests().empty());
   EXPECT_TRUE(shell.calls().empty());
   EXPECT_EQ(windows.enumerations(), 0);
