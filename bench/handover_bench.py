@@ -12,7 +12,8 @@ import sys
 import tempfile
 import time
 
-sys.path.insert(0, sys.argv[3])
+# The desktop tests' helpers, from the tests folder given.
+sys.path[:0] = [os.path.join(sys.argv[3], "x11"), os.path.join(sys.argv[3], "support")]
 from desktop import TestWindows, Zorvek, click_at, tray_icon, wait_for, xdotool  # noqa: E402
 
 BINARY, TEST_WINDOWS = sys.argv[1], sys.argv[2]
