@@ -15,8 +15,8 @@ std::vector<std::string> non_empty_lines(const ListBox& list) {
   return lines;
 }
 
-// A log that cannot be written whole (a full disk) switches logging off, as one that cannot be
-// opened does; the switch goes on without it.
+// A log that cannot be opened, or cannot be written whole (a full disk), switches logging off;
+// the switch goes on without it.
 void stop_logging(CheckItem& flg_log_mnu, ActivityLog*& log, SwitchReport& report) {
   flg_log_mnu.set_checked(false);
   report.log_failed = true;
@@ -54,14 +54,15 @@ SwitchRun::SwitchRun(const SwitchServices& services, SwitchTarget target,
 }
 
 void SwitchRun::send_close_requests(SteadyNow now) {
+  ActivityLog* to = nullptr;
   if (services_.flg_log_mnu.checked()) {
     log_ = ActivityLog::open(services_.clock.local_now(), log_folder_);
-    if (!log_) {
-      services_.flg_log_mnu.set_checked(false);
-      report_.log_failed = true;
+    if (log_) {
+      to = &*log_;
+    } else {
+      stop_logging(services_.flg_log_mnu, to, report_);
     }
   }
-  ActivityLog* to = log_ && services_.flg_log_mnu.checked() ? &*log_ : nullptr;
   for (const std::string& entry : target_.kill) {
     if (entry.empty()) continue;
     report_.kills.push_back(round_.close_by_title(entry));
