@@ -9,20 +9,20 @@
 namespace zorvek {
 
 SessionWindowSystem::SessionWindowSystem() {
-  std::unique_ptr<WlrWindowSystem> wlr;
-  std::unique_ptr<KWinWindowSystem> kwin;
-  std::unique_ptr<GnomeWindowSystem> gnome;
+  // The first backend that answers is kept.
+  const auto keep_if_available = [this](auto system) {
+    if (!system->available()) return false;
+    chosen_ = std::move(system);
+    return true;
+  };
   const Choice choice = choose_window_system(current_session(), [&](WindowSystemKind kind) {
     switch (kind) {
       case WindowSystemKind::wlroots:
-        wlr = std::make_unique<WlrWindowSystem>();
-        return wlr->available();
+        return keep_if_available(std::make_unique<WlrWindowSystem>());
       case WindowSystemKind::kwin:
-        kwin = std::make_unique<KWinWindowSystem>();
-        return kwin->available();
+        return keep_if_available(std::make_unique<KWinWindowSystem>());
       case WindowSystemKind::gnome:
-        gnome = std::make_unique<GnomeWindowSystem>();
-        return gnome->available();
+        return keep_if_available(std::make_unique<GnomeWindowSystem>());
       case WindowSystemKind::x11:
         break;
     }
@@ -30,20 +30,7 @@ SessionWindowSystem::SessionWindowSystem() {
   });
   kind_ = choice.kind;
   notice_ = choice.notice;
-  switch (kind_) {
-    case WindowSystemKind::wlroots:
-      chosen_ = std::move(wlr);
-      break;
-    case WindowSystemKind::kwin:
-      chosen_ = std::move(kwin);
-      break;
-    case WindowSystemKind::gnome:
-      chosen_ = std::move(gnome);
-      break;
-    default:
-      chosen_ = std::make_unique<X11WindowSystem>();
-      break;
-  }
+  if (kind_ == WindowSystemKind::x11) chosen_ = std::make_unique<X11WindowSystem>();
 }
 
 SessionWindowSystem::~SessionWindowSystem() = default;

@@ -116,10 +116,6 @@ std::vector<std::string> split(std::string_view s) {
   return out;
 }
 
-void free_error(GError* error) {
-  if (error) g_error_free(error);
-}
-
 }  // namespace
 
 struct KWinWindowSystem::Bus {
@@ -182,7 +178,7 @@ struct KWinWindowSystem::Bus {
     GVariant* r = g_dbus_connection_call_sync(
         c, kKWin, path, interface, method, args, nullptr, G_DBUS_CALL_FLAGS_NO_AUTO_START,
         static_cast<int>(kAnswerWait.count()), nullptr, &error);
-    free_error(error);
+    g_clear_error(&error);
     return r;
   }
 

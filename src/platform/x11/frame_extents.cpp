@@ -4,9 +4,10 @@
 
 #include <chrono>
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 #include <thread>
+
+#include "platform/x11/xcb_atom.h"
 
 namespace zorvek {
 
@@ -14,14 +15,6 @@ namespace {
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-  const Reply<xcb_intern_atom_reply_t> reply(
-      xcb_intern_atom_reply(
-          c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
-      &std::free);
-  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
 
 std::optional<FrameExtents> read_extents(xcb_connection_t* c, xcb_window_t window,
                                          xcb_atom_t extents) {

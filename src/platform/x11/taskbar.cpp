@@ -3,22 +3,11 @@
 #include <xcb/xcb.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <memory>
 
+#include "platform/x11/xcb_atom.h"
+
 namespace zorvek {
-
-namespace {
-
-xcb_atom_t atom(xcb_connection_t* c, const char* name) {
-  const std::unique_ptr<xcb_intern_atom_reply_t, decltype(&std::free)> reply(
-      xcb_intern_atom_reply(
-          c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr),
-      &std::free);
-  return reply ? reply->atom : xcb_atom_t{XCB_ATOM_NONE};
-}
-
-}  // namespace
 
 void keep_off_taskbar(std::uint64_t window) {
   xcb_connection_t* c = xcb_connect(nullptr, nullptr);
