@@ -146,10 +146,11 @@ void IniFile::update(const std::function<void(IniDocument&)>& change) {
   if (content.status == FileContent::Status::kRead) {
     // A file the user may not write is refused, though renaming over it would work; and one the
     // user made read-only is refused even when running as root.
-    if (!(content.mode & S_IWUSR) || faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (!(content.ownership.mode & S_IWUSR) ||
+        faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
       throw_write_error(path);
     }
-    keep = FileOwnership{content.mode, content.owner, content.group};
+    keep = content.ownership;
   }
 
   IniDocument doc = IniDocument::adopt(std::move(content.bytes), content.size);
