@@ -121,6 +121,9 @@ std::string stored_value(std::string_view value) {
   return out;
 }
 
+namespace {
+
+// The first CR or LF in s at or after from, or s.size().
 std::size_t find_line_break(std::string_view s, std::size_t from) {
   const char* p = s.data();
   const std::size_t n = s.size();
@@ -142,6 +145,8 @@ std::size_t find_line_break(std::string_view s, std::size_t from) {
   }
   return n;
 }
+
+}  // namespace
 
 bool LineReader::next(std::string_view& text, std::string_view& eol) {
   if (pos_ >= s_.size()) return false;
