@@ -3,12 +3,12 @@
 // advisory lock that every writer of that file takes.
 #pragma once
 
-#include <sys/types.h>
-
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "store/file_reading.h"
 
 namespace zorvek {
 
@@ -40,13 +40,6 @@ class FileLock {
 
  private:
   int fd_;
-};
-
-// The permissions, owner and group a replacement gives the new file.
-struct FileOwnership {
-  mode_t mode = 0;
-  uid_t owner = 0;
-  gid_t group = 0;
 };
 
 enum class ReplaceResult {

@@ -35,6 +35,7 @@ void write_list(IniDocument& doc, std::string_view section, std::string_view pre
 struct EnvironmentLists {
   std::vector<std::string> kill;
   std::vector<std::string> exe;
+  bool operator==(const EnvironmentLists&) const = default;
 };
 
 // Both lists of one environment, from one reading of the file; empty when it is missing.

@@ -45,9 +45,7 @@ FileContent read_whole_file(const std::string& path) {
   }
   close(fd);
   out.status = FileContent::Status::kRead;
-  out.mode = st.st_mode;
-  out.owner = st.st_uid;
-  out.group = st.st_gid;
+  out.ownership = FileOwnership{st.st_mode, st.st_uid, st.st_gid};
   return out;
 }
 

@@ -9,6 +9,13 @@
 
 namespace zorvek {
 
+// A file's permissions, owner and group.
+struct FileOwnership {
+  mode_t mode = 0;
+  uid_t owner = 0;
+  gid_t group = 0;
+};
+
 struct FileContent {
   enum class Status { kRead, kMissing, kFailed };
   Status status = Status::kFailed;
@@ -16,10 +23,8 @@ struct FileContent {
   // first).
   std::unique_ptr<char[]> bytes;
   std::size_t size = 0;
-  // The file's permissions, owner and group, when read: a replacement keeps them.
-  mode_t mode = 0;
-  uid_t owner = 0;
-  gid_t group = 0;
+  // When read: a replacement keeps them.
+  FileOwnership ownership;
 };
 
 // The whole file at path, following symbolic links. kMissing when there is no file (nor a file

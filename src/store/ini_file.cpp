@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <climits>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -12,49 +11,12 @@
 #include "platform/codec.h"
 #include "store/durable_replace.h"
 #include "store/file_reading.h"
+#include "store/ini_syntax.h"
 #include "store/store_error.h"
 
 namespace zorvek {
 
 namespace {
-
-// A decimal integer with an optional sign, or hexadecimal after "0x"/"0X" as a 32-bit pattern
-// (so 0xFFFFFFFF is -1).
-std::optional<int> parse_integer(std::string_view s) {
-  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
-    std::uint64_t v = 0;
-    for (const char c : s.substr(2)) {
-      int digit;
-      if (c >= '0' && c <= '9') {
-        digit = c - '0';
-      } else if (c >= 'a' && c <= 'f') {
-        digit = c - 'a' + 10;
-      } else if (c >= 'A' && c <= 'F') {
-        digit = c - 'A' + 10;
-      } else {
-        return std::nullopt;
-      }
-      v = v * 16 + static_cast<std::uint64_t>(digit);
-      if (v > 0xFFFFFFFFu) return std::nullopt;
-    }
-    return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
-  }
-  bool negative = false;
-  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
-    negative = s[0] == '-';
-    s.remove_prefix(1);
-  }
-  if (s.empty()) return std::nullopt;
-  std::int64_t v = 0;
-  for (const char c : s) {
-    if (c < '0' || c > '9') return std::nullopt;
-    v = v * 10 + (c - '0');
-    if (v > std::int64_t{INT_MAX} + 1) return std::nullopt;
-  }
-  if (negative) v = -v;
-  if (v > INT_MAX || v < INT_MIN) return std::nullopt;
-  return static_cast<int>(v);
-}
 
 [[noreturn]] void throw_write_error(const std::string& path) {
   throw StoreError(codec::to_cp932(path) + codec::to_cp932(" に書き込めません"));
@@ -103,7 +65,7 @@ std::string IniFile::read_string(std::string_view section, std::string_view key,
 int IniFile::read_integer(std::string_view section, std::string_view key, int default_value) const {
   const auto v = read().value(section, key);
   if (!v) return default_value;
-  return parse_integer(*v).value_or(default_value);
+  return ini::parse_integer(*v).value_or(default_value);
 }
 
 bool IniFile::read_bool(std::string_view section, std::string_view key, bool default_value) const {
@@ -146,10 +108,11 @@ void IniFile::update(const std::function<void(IniDocument&)>& change) {
   if (content.status == FileContent::Status::kRead) {
     // A file the user may not write is refused, though renaming over it would work; and one the
     // user made read-only is refused even when running as root.
-    if (!(content.mode & S_IWUSR) || faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+    if (!(content.ownership.mode & S_IWUSR) ||
+        faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
       throw_write_error(path);
     }
-    keep = FileOwnership{content.mode, content.owner, content.group};
+    keep = content.ownership;
   }
 
   IniDocument doc = IniDocument::adopt(std::move(content.bytes), content.size);

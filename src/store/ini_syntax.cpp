@@ -5,6 +5,8 @@
 #endif
 
 #include <algorithm>
+#include <climits>
+#include <cstdint>
 
 #include "text/cp932.h"
 
@@ -121,6 +123,9 @@ std::string stored_value(std::string_view value) {
   return out;
 }
 
+namespace {
+
+// The first CR or LF in s at or after from, or s.size().
 std::size_t find_line_break(std::string_view s, std::size_t from) {
   const char* p = s.data();
   const std::size_t n = s.size();
@@ -143,6 +148,8 @@ std::size_t find_line_break(std::string_view s, std::size_t from) {
   return n;
 }
 
+}  // namespace
+
 bool LineReader::next(std::string_view& text, std::string_view& eol) {
   if (pos_ >= s_.size()) return false;
   const std::size_t end = find_line_break(s_, pos_);
@@ -154,6 +161,42 @@ bool LineReader::next(std::string_view& text, std::string_view& eol) {
   eol = s_.substr(end, eol_length);
   pos_ = end + eol_length;
   return true;
+}
+
+std::optional<int> parse_integer(std::string_view s) {
+  if (s.size() > 2 && s[0] == '0' && (s[1] == 'x' || s[1] == 'X')) {
+    std::uint64_t v = 0;
+    for (const char c : s.substr(2)) {
+      int digit;
+      if (c >= '0' && c <= '9') {
+        digit = c - '0';
+      } else if (c >= 'a' && c <= 'f') {
+        digit = c - 'a' + 10;
+      } else if (c >= 'A' && c <= 'F') {
+        digit = c - 'A' + 10;
+      } else {
+        return std::nullopt;
+      }
+      v = v * 16 + static_cast<std::uint64_t>(digit);
+      if (v > 0xFFFFFFFFu) return std::nullopt;
+    }
+    return static_cast<int>(static_cast<std::int32_t>(static_cast<std::uint32_t>(v)));
+  }
+  bool negative = false;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return std::nullopt;
+  std::int64_t v = 0;
+  for (const char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    v = v * 10 + (c - '0');
+    if (v > std::int64_t{INT_MAX} + 1) return std::nullopt;
+  }
+  if (negative) v = -v;
+  if (v > INT_MAX || v < INT_MIN) return std::nullopt;
+  return static_cast<int>(v);
 }
 
 }  // namespace zorvek::ini

@@ -46,8 +46,9 @@ std::optional<KeyLine> key_line(std::string_view line);
 // in one more pair of double quotes. value holds no line break.
 std::string stored_value(std::string_view value);
 
-// The first CR or LF in s at or after from, or s.size().
-std::size_t find_line_break(std::string_view s, std::size_t from);
+// A decimal integer with an optional sign, or hexadecimal after "0x"/"0X" as a 32-bit pattern
+// (so 0xFFFFFFFF is -1); nothing when s is not one.
+std::optional<int> parse_integer(std::string_view s);
 
 // Splits text into lines ending in CR LF, LF or a lone CR; the last line may have no ending.
 class LineReader {

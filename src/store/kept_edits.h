@@ -21,10 +21,7 @@ struct KeptEdits {
   // It had a section of its own under kankyou_name (else it was a new environment).
   bool stored_flg = false;
   EnvironmentLists lists;
-  bool operator==(const KeptEdits& o) const {
-    return kankyou_name == o.kankyou_name && stored_flg == o.stored_flg &&
-           lists.kill == o.lists.kill && lists.exe == o.lists.exe;
-  }
+  bool operator==(const KeptEdits&) const = default;
 };
 
 // One set of kept edits and the section it lies in.

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "store/environment_store.h"
+#include "store/ini_syntax.h"
 
 namespace zorvek {
 
@@ -37,13 +38,15 @@ WindowSettingsCopy::WindowSettingsCopy(const WindowProperties& window) {
 }
 
 void read_settei(const IniFile& ini, WindowProperties& window) {
+  // The file is read once for all six.
+  const IniDocument doc = ini.read();
   for (const Setting& s : kSettings) {
-    if (s.is_flag) {
-      window.set_property(s.property, ini.read_bool(kSystemSection, s.key, false) ? 1 : 0);
-    } else {
-      window.set_property(s.property,
-                          ini.read_integer(kSystemSection, s.key, window.property(s.property)));
+    // A missing key or one that is not a number gives the default: off, or the value as it is.
+    int value = s.is_flag ? 0 : window.property(s.property);
+    if (const auto text = doc.value(kSystemSection, s.key)) {
+      value = ini::parse_integer(*text).value_or(value);
     }
+    window.set_property(s.property, s.is_flag ? (value != 0 ? 1 : 0) : value);
   }
 }
 
