@@ -5,7 +5,7 @@
 #include <QSessionManager>
 #include <QSystemTrayIcon>
 
-#include "Main.h"
+#include "forms/qt/Main.h"
 #include "cli/console.h"
 #include "cli/console_prompts.h"
 #include "cli/running_copy.h"

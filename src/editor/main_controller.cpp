@@ -3,7 +3,7 @@
 #include <string>
 #include <utility>
 
-#include "dialogs/help.h"
+#include "editor/help.h"
 #include "editor/command.h"
 #include "editor/kill_list.h"
 #include "editor/launch_list.h"

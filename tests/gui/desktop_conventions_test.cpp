@@ -13,7 +13,7 @@
 #include <functional>
 #include <memory>
 
-#include "Main.h"
+#include "forms/qt/Main.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_window_system.h"

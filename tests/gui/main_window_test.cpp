@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "forms/qt/Main.h"
 
 #include <gtest/gtest.h>
 
@@ -25,7 +25,7 @@
 #include <QToolTip>
 #include <QUrl>
 
-#include "dialogs/get_name_dlg.h"
+#include "forms/qt/get_name_dlg.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_window_system.h"

@@ -5,7 +5,7 @@
 #include <QApplication>
 #include <QListWidget>
 
-#include "Main.h"
+#include "forms/qt/Main.h"
 #include "platform/fake/fake_clock.h"
 #include "platform/fake/fake_shell.h"
 #include "platform/qt/own_windows.h"

@@ -5,7 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dialogs/help.h"
+#include "editor/help.h"
 #include "support/temp_dir.h"
 
 namespace zorvek {

@@ -1,4 +1,4 @@
-#include "dialogs/help.h"
+#include "editor/help.h"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "dialogs/get_name_dlg.h"
+#include "forms/qt/get_name_dlg.h"
 
 #include <QApplication>
 #include <QMessageBox>

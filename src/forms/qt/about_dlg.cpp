@@ -1,11 +1,11 @@
-#include "dialogs/about_dlg.h"
+#include "forms/qt/about_dlg.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "dialogs/help.h"
+#include "editor/help.h"
 #include "editor/command.h"
 #include "platform/qt/icons.h"
 

@@ -1,4 +1,4 @@
-#include "Main.h"
+#include "forms/qt/Main.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -21,8 +21,8 @@
 #include <utility>
 #include <vector>
 
-#include "dialogs/about_dlg.h"
-#include "dialogs/get_name_dlg.h"
+#include "forms/qt/about_dlg.h"
+#include "forms/qt/get_name_dlg.h"
 #include "editor/kill_targets.h"
 #include "editor/main_controller.h"
 #include "platform/qt/icons.h"
