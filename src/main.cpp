@@ -5,11 +5,11 @@
 #include <QSessionManager>
 #include <QSystemTrayIcon>
 
-#include "forms/qt/Main.h"
 #include "cli/console.h"
 #include "cli/console_prompts.h"
 #include "cli/running_copy.h"
 #include "editor/command.h"
+#include "forms/qt/Main.h"
 #include "ipc/channel.h"
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"

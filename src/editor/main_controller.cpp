@@ -3,8 +3,8 @@
 #include <string>
 #include <utility>
 
-#include "editor/help.h"
 #include "editor/command.h"
+#include "editor/help.h"
 #include "editor/kill_list.h"
 #include "editor/launch_list.h"
 #include "editor/open_window_list.h"

@@ -21,10 +21,10 @@
 #include <utility>
 #include <vector>
 
-#include "forms/qt/about_dlg.h"
-#include "forms/qt/get_name_dlg.h"
 #include "editor/kill_targets.h"
 #include "editor/main_controller.h"
+#include "forms/qt/about_dlg.h"
+#include "forms/qt/get_name_dlg.h"
 #include "platform/qt/icons.h"
 #include "platform/qt/qt_check_item.h"
 #include "platform/qt/qt_label.h"

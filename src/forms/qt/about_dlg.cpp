@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 #include <QVBoxLayout>
 
-#include "editor/help.h"
 #include "editor/command.h"
+#include "editor/help.h"
 #include "platform/qt/icons.h"
 
 namespace zorvek {
