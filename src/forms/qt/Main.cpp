@@ -84,11 +84,11 @@ QMargins coming_frame_margins(const QWidget* window) {
 // The placement rules in Qt's terms.
 QRect fit_qt_window(const QRect& client, const QMargins& frame, const QSize& minimum,
                     const QRect& available, bool centre) {
-  const Box fitted = fit_window(
-      {client.x(), client.y(), client.width(), client.height()},
-      {frame.left(), frame.top(), frame.right(), frame.bottom()},
-      {minimum.width(), minimum.height()},
-      {available.x(), available.y(), available.width(), available.height()}, centre);
+  const Box fitted =
+      fit_window({client.x(), client.y(), client.width(), client.height()},
+                 {frame.left(), frame.top(), frame.right(), frame.bottom()},
+                 {minimum.width(), minimum.height()},
+                 {available.x(), available.y(), available.width(), available.height()}, centre);
   return {fitted.x, fitted.y, fitted.width, fitted.height};
 }
 
@@ -616,7 +616,7 @@ void Tmain_frm::keep_frame_on_screen() {
   const QScreen* screen = this->screen();
   if (screen == nullptr) return;
   const QRect fitted = fit_qt_window(geometry(), frame_margins(this), minimumSize(),
-                                  screen->availableGeometry(), false);
+                                     screen->availableGeometry(), false);
   if (fitted != geometry()) setGeometry(fitted);
 }
 
@@ -771,7 +771,7 @@ int Tmain_frm::property(WindowProperty p) const {
     const QScreen* screen = this->screen();
     const QRect client = screen != nullptr
                              ? fit_qt_window(QRect(QPoint(), wanted_size_), {}, QSize(1, 1),
-                                          screen->availableGeometry(), false)
+                                             screen->availableGeometry(), false)
                              : QRect(QPoint(), wanted_size_.expandedTo(QSize(1, 1)));
     const int kill = std::clamp(wanted_kill_height_, 0, client.height());
     switch (p) {

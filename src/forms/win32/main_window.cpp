@@ -281,9 +281,9 @@ void MainWindowWin32::build_controls() {
   // is how screen readers name a control.
   Panel1 = make_control(hwnd_, L"STATIC", L"", SS_ETCHEDFRAME);
   Label1 = make_control(hwnd_, L"STATIC", wjp("環境名"), SS_LEFT | SS_NOPREFIX);
-  kankyou_cmb = make_control(hwnd_, L"COMBOBOX", L"",
-                             WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL,
-                             id_kankyou_cmb);
+  kankyou_cmb =
+      make_control(hwnd_, L"COMBOBOX", L"",
+                   WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWN | CBS_AUTOHSCROLL, id_kankyou_cmb);
   active_gbx = make_control(hwnd_, L"BUTTON", wjp("起動プロセス一覧"), BS_GROUPBOX);
   active_lst = make_control(hwnd_, L"LISTBOX", wjp("起動プロセス一覧（切り替えで開くもの）"),
                             list_style, id_active_lst);
@@ -291,8 +291,8 @@ void MainWindowWin32::build_controls() {
   line_lbl = make_control(hwnd_, L"STATIC", wjp("行"), SS_LEFT | SS_NOPREFIX);
   count_lbl = make_control(hwnd_, L"STATIC", L"", SS_LEFT | SS_NOPREFIX, id_count_lbl);
   handle_lbl = make_control(hwnd_, L"STATIC", wjp("起動 プロセス一覧"), SS_LEFT | SS_NOPREFIX);
-  handle_lst = make_control(hwnd_, L"LISTBOX", wjp("開いているウィンドウの一覧"), list_style,
-                            id_handle_lst);
+  handle_lst =
+      make_control(hwnd_, L"LISTBOX", wjp("開いているウィンドウの一覧"), list_style, id_handle_lst);
   kill_sbtn = make_control(hwnd_, L"BUTTON", wjp("終了プロセス一覧に追加"),
                            WS_TABSTOP | BS_PUSHBUTTON | BS_OWNERDRAW, id_kill_sbtn);
   kill_lbl = make_control(hwnd_, L"STATIC", wjp("終了 プロセス一覧"), SS_LEFT | SS_NOPREFIX);
@@ -416,8 +416,8 @@ MainWindowWin32::Minimum MainWindowWin32::minimum() const {
   const int panel = m + title + m / 2 + combo_height + m;
   const int upper = std::max(panel, u + m / 2 + list_height + m);
   const int lower = u + m / 2 + u + m / 4 + std::max(list_height, button) + m;
-  const int width = std::max(2 * m + 2 * m + 2 * list_width + button + m,
-                             3 * m + 2 * list_width + 12 * average);
+  const int width =
+      std::max(2 * m + 2 * m + 2 * list_width + button + m, 3 * m + 2 * list_width + 12 * average);
   const int height = m / 2 + upper + m + lower + m;
   return {width, height, upper, lower};
 }
@@ -530,8 +530,8 @@ bool MainWindowWin32::take_key(const MSG& msg) {
     end_title_drag(false);
     return true;
   }
-  const bool plain = GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 &&
-                     GetKeyState(VK_SHIFT) >= 0;
+  const bool plain =
+      GetKeyState(VK_CONTROL) >= 0 && GetKeyState(VK_MENU) >= 0 && GetKeyState(VK_SHIFT) >= 0;
   if (!plain) return false;
   UINT command = 0;
   if (msg.hwnd == kill_lst) {
@@ -581,18 +581,16 @@ void MainWindowWin32::popup(HMENU menu, HWND control, LPARAM at) {
     RECT box{};
     GetWindowRect(control, &box);
     where = {box.left, box.top};
-    const int caret = static_cast<int>(SendMessageW(control, LB_GETCARETINDEX, 0, 0));
+    const int caret = control != kankyou_cmb
+                          ? static_cast<int>(SendMessageW(control, LB_GETCARETINDEX, 0, 0))
+                          : -1;
     RECT line{};
-    if (control != kankyou_cmb && caret >= 0 &&
-        SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(caret),
-                     reinterpret_cast<LPARAM>(&line)) != LB_ERR) {
+    if (caret >= 0 && SendMessageW(control, LB_GETITEMRECT, static_cast<WPARAM>(caret),
+                                   reinterpret_cast<LPARAM>(&line)) != LB_ERR) {
       POINT corner{line.left, line.bottom};
       ClientToScreen(control, &corner);
       where = corner;
     }
-  }
-  if (menu == kankyou_pop || menu == tray_pop) {
-    // Nothing to refresh.
   }
   TrackPopupMenu(menu, TPM_LEFTALIGN | TPM_RIGHTBUTTON, where.x, where.y, 0, hwnd_, nullptr);
 }
@@ -704,22 +702,20 @@ LRESULT MainWindowWin32::handle_control(HWND control, UINT message, WPARAM wpara
   const LRESULT hit = SendMessageW(control, LB_ITEMFROMPOINT, 0, lparam);
   const int line = LOWORD(hit);
   const bool outside = HIWORD(hit) != 0;
-  const bool keep = !outside && (wparam & (MK_SHIFT | MK_CONTROL)) == 0 &&
-                    handle_box_->selected(line);
+  const bool keep =
+      !outside && (wparam & (MK_SHIFT | MK_CONTROL)) == 0 && handle_box_->selected(line);
   if (!keep) DefSubclassProc(control, message, wparam, lparam);
   POINT screen = at;
   ClientToScreen(control, &screen);
-  if (DragDetect(control, screen)) {
-    if (GetCapture() == control) ReleaseCapture();
-    begin_title_drag();
-    return 0;
-  }
-  if (keep) DefSubclassProc(control, message, wparam, lparam);
-  // The press was a click: the release that ended the wait for a drag goes to the list.
+  const bool drag = DragDetect(control, screen) != FALSE;
+  if (!drag && keep) DefSubclassProc(control, message, wparam, lparam);
+  // The wait for a drag took the button's release: the list ends its own press with it, so
+  // that it no longer follows the mouse.
   POINT now{};
   GetCursorPos(&now);
   ScreenToClient(control, &now);
   DefSubclassProc(control, WM_LBUTTONUP, wparam & ~MK_LBUTTON, MAKELPARAM(now.x, now.y));
+  if (drag) begin_title_drag();
   return 0;
 }
 
@@ -732,7 +728,8 @@ LRESULT CALLBACK MainWindowWin32::window_proc(HWND hwnd, UINT message, WPARAM wp
     SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(self));
   }
   auto* self = reinterpret_cast<MainWindowWin32*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (self == nullptr) return DefWindowProcW(hwnd, message, wparam, lparam);
+  // Until the logic is there, the window is only a window.
+  if (self == nullptr || !self->controller_) return DefWindowProcW(hwnd, message, wparam, lparam);
   return self->handle(message, wparam, lparam);
 }
 

@@ -35,14 +35,13 @@ bool NameDialogWin32::show_modal() {
   layout.add(0xFFFF, ControlClass::static_text, L"", SS_ETCHEDFRAME, 5, 5, 200, 46);
   // The prompt is the entry field's name for screen readers: the label just before it.
   layout.add(kPrompt, ControlClass::static_text, prompt_, SS_LEFT | SS_NOPREFIX, 14, 12, 182, 10);
-  layout.add(kEntry, ControlClass::edit, L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 20, 26,
-             170, 13);
+  layout.add(kEntry, ControlClass::edit, L"", WS_BORDER | WS_TABSTOP | ES_AUTOHSCROLL, 20, 26, 170,
+             13);
   layout.add(IDOK, ControlClass::button, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 52, 58, 50, 14);
-  layout.add(IDCANCEL, ControlClass::button, wjp("キャンセル"), BS_PUSHBUTTON | WS_TABSTOP, 108,
-             58, 50, 14);
-  const INT_PTR result =
-      DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.get(), owner_(), dialog_proc,
-                              reinterpret_cast<LPARAM>(this));
+  layout.add(IDCANCEL, ControlClass::button, wjp("キャンセル"), BS_PUSHBUTTON | WS_TABSTOP, 108, 58,
+             50, 14);
+  const INT_PTR result = DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.get(), owner_(),
+                                                 dialog_proc, reinterpret_cast<LPARAM>(this));
   return result == IDOK && !text_.empty();
 }
 
@@ -51,7 +50,8 @@ bool NameDialogWin32::accept(HWND dialog) {
   if (typed.empty()) return false;
   const std::string utf8 = utf8_from_wide(typed);
   if (!codec::to_cp932_exact(utf8)) {
-    japanese_message_box(dialog, wjp("「") + typed + wjp("」には、保存できない文字が含まれています。"),
+    japanese_message_box(dialog,
+                         wjp("「") + typed + wjp("」には、保存できない文字が含まれています。"),
                          L"Zorvek", MB_OK | MB_ICONWARNING);
     return false;
   }

@@ -4,9 +4,9 @@
 
 #include "editor/command.h"
 #include "editor/help.h"
-#include "platform/win32/program_icon.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/gui_text.h"
+#include "platform/win32/program_icon.h"
 
 namespace zorvek {
 
@@ -31,9 +31,8 @@ void VersionDialogWin32::show_modal(HWND owner) {
   layout.add(0xFFFF, ControlClass::static_text, version, SS_LEFT, 88, 30, 96, 10);
   layout.add(0xFFFF, ControlClass::static_text, wjp("Zorvek 開発チーム  2026"), SS_LEFT, 44, 44,
              140, 10);
-  layout.add(kComments, ControlClass::static_text,
-             L"URL : " + wide_from_utf8(kWebAddress), SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 44, 60,
-             146, 10);
+  layout.add(kComments, ControlClass::static_text, L"URL : " + wide_from_utf8(kWebAddress),
+             SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 44, 60, 146, 10);
   layout.add(IDOK, ControlClass::button, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 75, 85, 50, 14);
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.get(), owner, dialog_proc,
                           reinterpret_cast<LPARAM>(this));

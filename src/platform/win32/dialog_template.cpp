@@ -13,12 +13,12 @@ constexpr WORD high(DWORD value) {
 
 }  // namespace
 
-DialogTemplate::DialogTemplate(const std::wstring& caption, short width, short height,
-                               DWORD style, WORD point_size) {
+DialogTemplate::DialogTemplate(const std::wstring& caption, short width, short height, DWORD style,
+                               WORD point_size) {
   style |= DS_SETFONT;
   // DLGTEMPLATE: style, extended style, item count, x, y, cx, cy.
-  words_ = {low(style), high(style), 0, 0, 0, 0, 0,
-            static_cast<WORD>(width), static_cast<WORD>(height)};
+  words_ = {
+      low(style), high(style), 0, 0, 0, 0, 0, static_cast<WORD>(width), static_cast<WORD>(height)};
   words_.push_back(0);  // no menu
   words_.push_back(0);  // the predefined dialog class
   put(caption);
@@ -36,8 +36,8 @@ void DialogTemplate::put(const std::wstring& text) {
   words_.push_back(0);
 }
 
-void DialogTemplate::add(WORD id, ControlClass kind, const std::wstring& text, DWORD style,
-                         short x, short y, short width, short height) {
+void DialogTemplate::add(WORD id, ControlClass kind, const std::wstring& text, DWORD style, short x,
+                         short y, short width, short height) {
   align();
   style |= WS_CHILD | WS_VISIBLE;
   // DLGITEMTEMPLATE: style, extended style, x, y, cx, cy, id.

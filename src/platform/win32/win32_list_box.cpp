@@ -165,10 +165,10 @@ void Win32ListBox::draw(const DRAWITEMSTRUCT& item, bool marks) const {
 int Win32ListBox::text_width(HDC dc, int i) const {
   const auto length = SendMessageW(list_, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
   std::wstring shown(static_cast<std::size_t>(std::max<LRESULT>(length, 0)) + 1, L'\0');
-  shown.resize(static_cast<std::size_t>(std::max<LRESULT>(
-      SendMessageW(list_, LB_GETTEXT, static_cast<WPARAM>(i),
-                   reinterpret_cast<LPARAM>(shown.data())),
-      0)));
+  shown.resize(static_cast<std::size_t>(
+      std::max<LRESULT>(SendMessageW(list_, LB_GETTEXT, static_cast<WPARAM>(i),
+                                     reinterpret_cast<LPARAM>(shown.data())),
+                        0)));
   SIZE size{};
   GetTextExtentPoint32W(dc, shown.c_str(), static_cast<int>(shown.size()), &size);
   return static_cast<int>(size.cx);

@@ -56,8 +56,8 @@ void Win32TrayMenu::remove(int position) {
 void Win32TrayMenu::append_environment(const std::string& name, int tag) {
   const UINT id = first_id_ + static_cast<UINT>(tag);
   names_[id] = name;
-  AppendMenuW(menu_, MF_STRING | (name == marked_ && !name.empty() ? MF_CHECKED : MF_UNCHECKED),
-              id, caption_of(name).c_str());
+  AppendMenuW(menu_, MF_STRING | (name == marked_ && !name.empty() ? MF_CHECKED : MF_UNCHECKED), id,
+              caption_of(name).c_str());
 }
 
 void Win32TrayMenu::mark_environment(const std::string& name) {

@@ -1,5 +1,7 @@
 #include "platform/win32/win32_prompts.h"
 
+#include <string_view>
+
 #include "platform/win32/gui_text.h"
 
 namespace zorvek {
@@ -11,8 +13,10 @@ thread_local HHOOK caption_hook = nullptr;
 // The message box's window is made and activated before it is shown: its buttons are captioned
 // then, once.
 LRESULT CALLBACK caption_buttons(int code, WPARAM wparam, LPARAM lparam) {
-  if (code == HCBT_ACTIVATE) {
-    const auto box = reinterpret_cast<HWND>(wparam);
+  const auto box = reinterpret_cast<HWND>(wparam);
+  wchar_t kind[16] = {};
+  if (code == HCBT_ACTIVATE && GetClassNameW(box, kind, 16) > 0 &&
+      std::wstring_view(kind) == L"#32770") {
     const std::pair<int, const char*> captions[] = {
         {IDYES, "はい(&Y)"}, {IDNO, "いいえ(&N)"}, {IDCANCEL, "キャンセル"}, {IDOK, "OK"}};
     for (const auto& [id, caption] : captions) {
