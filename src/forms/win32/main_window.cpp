@@ -11,8 +11,9 @@
 #include "editor/command.h"
 #include "editor/kill_list.h"
 #include "editor/window_fit.h"
+#include "platform/autostart.h"
 #include "platform/win32/gui_text.h"
-#include "platform/win32/program_icon.h"
+#include "forms/win32/program_icon.h"
 
 namespace zorvek {
 
@@ -128,9 +129,8 @@ void add_tip(HWND tips, HWND owner, HWND control, const char* text) {
 
 }  // namespace
 
-MainWindowWin32::MainWindowWin32(const Desktop& desktop, const std::filesystem::path& executable,
-                                 AutostartSwitch autostart)
-    : executable_(executable), autostart_(std::move(autostart)) {
+MainWindowWin32::MainWindowWin32(const Desktop& desktop, const std::filesystem::path& executable)
+    : executable_(executable) {
   static const ATOM window_class = [] {
     WNDCLASSEXW kind{};
     kind.cbSize = sizeof kind;
@@ -356,9 +356,8 @@ void MainWindowWin32::build_commands() {
   on(help_act, &MainController::help_click);
   commands_[flg_log_mnu] = [this] { log_item_->set_checked(!log_item_->checked()); };
   commands_[autostart_act] = [this] {
-    if (!autostart_.set) return;
     const bool on = (GetMenuState(settings_menu_, autostart_act, MF_BYCOMMAND) & MF_CHECKED) == 0;
-    run_command(*prompts_, [&] { autostart_.set(on); });
+    run_command(*prompts_, [&] { set_autostart(executable_, on); });
   };
   on(settei_pop, &MainController::settei_pop_click);
   on(end_pop, &MainController::end_pop_click);
@@ -779,10 +778,10 @@ LRESULT MainWindowWin32::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       return 0;
     }
     case WM_INITMENUPOPUP:
-      if (reinterpret_cast<HMENU>(wparam) == settings_menu_ && autostart_.enabled) {
+      if (reinterpret_cast<HMENU>(wparam) == settings_menu_) {
         // The check mark is the system's own entry, read again whenever the menu opens.
         CheckMenuItem(settings_menu_, autostart_act,
-                      MF_BYCOMMAND | (autostart_.enabled() ? MF_CHECKED : MF_UNCHECKED));
+                      MF_BYCOMMAND | (autostart_enabled(executable_) ? MF_CHECKED : MF_UNCHECKED));
       }
       return 0;
     case WM_DRAWITEM: {

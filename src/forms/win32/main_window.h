@@ -24,16 +24,9 @@
 
 namespace zorvek {
 
-// Starting at login, as the settings menu's check mark shows it.
-struct AutostartSwitch {
-  std::function<bool()> enabled;
-  std::function<void(bool on)> set;
-};
-
 class MainWindowWin32 : private WindowProperties, private AppControl {
  public:
-  MainWindowWin32(const Desktop& desktop, const std::filesystem::path& executable,
-                  AutostartSwitch autostart);
+  MainWindowWin32(const Desktop& desktop, const std::filesystem::path& executable);
   ~MainWindowWin32() override;
   MainWindowWin32(const MainWindowWin32&) = delete;
   MainWindowWin32& operator=(const MainWindowWin32&) = delete;
@@ -105,7 +98,6 @@ class MainWindowWin32 : private WindowProperties, private AppControl {
   void notify(const std::string& title, const std::string& text) override;
 
   std::filesystem::path executable_;
-  AutostartSwitch autostart_;
   HWND hwnd_ = nullptr;
   UINT dpi_ = 96;
   HFONT font_ = nullptr;

@@ -6,7 +6,7 @@
 #include "editor/help.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/gui_text.h"
-#include "platform/win32/program_icon.h"
+#include "forms/win32/program_icon.h"
 
 namespace zorvek {
 

@@ -10,7 +10,6 @@
 
 #include "editor/command.h"
 #include "forms/win32/main_window.h"
-#include "platform/autostart.h"
 #include "platform/system_clock.h"
 #include "platform/win32/win32_prompts.h"
 #include "platform/win32/win32_scheduler.h"
@@ -47,11 +46,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     zorvek::Win32Shell shell;
     zorvek::SystemClock clock;
     zorvek::Win32Scheduler scheduler;
-    zorvek::MainWindowWin32 main_frm(
-        zorvek::Desktop{windows, shell, clock, &scheduler}, executable,
-        zorvek::AutostartSwitch{
-            [&] { return zorvek::autostart_enabled(zorvek::autostart_entry(), executable); },
-            [&](bool on) { zorvek::set_autostart(zorvek::autostart_entry(), executable, on); }});
+    zorvek::MainWindowWin32 main_frm(zorvek::Desktop{windows, shell, clock, &scheduler},
+                                     executable);
     // On an ordinary start the program goes straight to the tray; a first run shows the editor.
     if (main_frm.starts_shown()) main_frm.show_and_activate();
     status = main_frm.run();

@@ -5,9 +5,6 @@
 
 namespace zorvek {
 
-// The icon's resource id in zorvek.exe.
-inline constexpr WORD kProgramIconResource = 1;
-
 // The icon at size pixels at 96 dpi, scaled for dpi; the system's application icon when the
 // executable carries none. Shared: never destroyed.
 HICON program_icon(UINT dpi, int size);
