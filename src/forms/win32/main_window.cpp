@@ -11,9 +11,9 @@
 #include "editor/command.h"
 #include "editor/kill_list.h"
 #include "editor/window_fit.h"
+#include "forms/win32/program_icon.h"
 #include "platform/autostart.h"
 #include "platform/win32/gui_text.h"
-#include "forms/win32/program_icon.h"
 
 namespace zorvek {
 
@@ -317,6 +317,29 @@ void MainWindowWin32::build_controls() {
   }
   add_tip(tips_, hwnd_, active_lst, "実行ファイルをドラッグアンドドロップして下さい");
   add_tip(tips_, hwnd_, kill_sbtn, "選択したプロセスを、終了プロセス一覧に追加します。");
+  // Each kill-list entry names the window it would close now, asked when the tip shows.
+  TOOLINFOW tool{};
+  tool.cbSize = sizeof tool;
+  tool.uFlags = TTF_IDISHWND | TTF_SUBCLASS;
+  tool.hwnd = hwnd_;
+  tool.uId = reinterpret_cast<UINT_PTR>(kill_lst);
+  tool.lpszText = LPSTR_TEXTCALLBACKW;
+  SendMessageW(tips_, TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&tool));
+  // Wide enough for a title, and on several lines.
+  SendMessageW(tips_, TTM_SETMAXTIPWIDTH, 0, 600);
+}
+
+std::wstring MainWindowWin32::kill_entry_tip() const {
+  POINT at{};
+  GetCursorPos(&at);
+  ScreenToClient(kill_lst, &at);
+  const LRESULT hit = SendMessageW(kill_lst, LB_ITEMFROMPOINT, 0, MAKELPARAM(at.x, at.y));
+  const int line = LOWORD(hit);
+  if (HIWORD(hit) != 0 || line >= kill_box_->count()) return {};
+  const auto targets = kill_targets(*kill_box_, listed_windows_->last_listing());
+  if (line >= static_cast<int>(targets.size())) return {};
+  return to_wide(kill_box_->line(line)) + L"\n" +
+         to_wide(kill_target_note(targets[static_cast<std::size_t>(line)]));
 }
 
 void MainWindowWin32::build_keys() {
@@ -693,6 +716,16 @@ LRESULT MainWindowWin32::handle_control(HWND control, UINT message, WPARAM wpara
     popup(kankyou_pop, kankyou_cmb, lparam);
     return 0;
   }
+  if (control == kill_lst && message == WM_MOUSEMOVE) {
+    // The tip follows the entry under the mouse.
+    const LRESULT hit = SendMessageW(kill_lst, LB_ITEMFROMPOINT, 0, lparam);
+    const int line = HIWORD(hit) != 0 ? -1 : LOWORD(hit);
+    if (line != tip_line_) {
+      tip_line_ = line;
+      SendMessageW(tips_, TTM_POP, 0, 0);
+    }
+    return 0;
+  }
   if (control != handle_lst || message != WM_LBUTTONDOWN) return 0;
   // A press on the open-window list may start a drag of the selected titles. A press on a line
   // already selected keeps the selection until it is known not to be a drag.
@@ -766,6 +799,15 @@ LRESULT MainWindowWin32::handle(UINT message, WPARAM wparam, LPARAM lparam) {
         run_command_id(edit_kill_lst);
       } else if (id == id_active_lst && code == LBN_DBLCLK) {
         run_command_id(edit_active_act);
+      }
+      return 0;
+    }
+    case WM_NOTIFY: {
+      auto* tip = reinterpret_cast<NMTTDISPINFOW*>(lparam);
+      if (tip->hdr.hwndFrom == tips_ && tip->hdr.code == TTN_GETDISPINFOW &&
+          tip->hdr.idFrom == reinterpret_cast<UINT_PTR>(kill_lst)) {
+        tip_text_ = kill_entry_tip();
+        tip->lpszText = tip_text_.data();
       }
       return 0;
     }

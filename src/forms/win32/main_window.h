@@ -76,6 +76,8 @@ class MainWindowWin32 : private WindowProperties, private AppControl {
   void popup(HMENU menu, HWND control, LPARAM at);
   void open_tray_menu();
   void mark_kill_targets();
+  // The tip of the kill-list entry under the mouse: the entry and the window it would close.
+  std::wstring kill_entry_tip() const;
   void marks_later();
   void choose_active_files();
   void take_dropped_files(HDROP drop);
@@ -146,6 +148,8 @@ class MainWindowWin32 : private WindowProperties, private AppControl {
   bool dragging_titles_ = false;
   bool marks_due_ = false;
   std::vector<std::string> dropped_;
+  int tip_line_ = -1;
+  std::wstring tip_text_;
 
   std::unique_ptr<TrayIcon> tray_;
   std::unique_ptr<ListedWindows> listed_windows_;
