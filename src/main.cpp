@@ -13,6 +13,7 @@
 #include "ipc/channel.h"
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
+#include "platform/posix/open_files.h"
 #include "platform/posix/system_clock.h"
 #include "platform/qt/after_modal_dialogs.h"
 #include "platform/qt/desktop_notice.h"
@@ -24,6 +25,7 @@
 #include "store/settings_location.h"
 
 int main(int argc, char** argv) {
+  zorvek::raise_open_file_limit();
   const std::filesystem::path executable = zorvek::cli::own_executable();
   const zorvek::cli::CommandLine command =
       zorvek::cli::parse_command_line({argv + 1, argv + argc}, zorvek::codec::locale_encoding());
