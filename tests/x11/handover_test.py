@@ -71,17 +71,22 @@ class HandoverTest(unittest.TestCase):
         return subprocess.Popen([self.app.exe, *args], cwd=self.elsewhere, env=self.env,
                                 stdout=subprocess.PIPE, stderr=subprocess.PIPE)
 
+    def sockets(self):
+        folder = os.path.join(os.environ["XDG_RUNTIME_DIR"], "zorvek")
+        names = os.listdir(folder) if os.path.isdir(folder) else []
+        return {os.path.join(folder, n) for n in names if n.endswith(".sock")}
+
     def start_running_copy(self, preexec_fn=None):
+        # Copies of earlier tests, killed, may have left theirs.
+        self.sockets_before = self.sockets()
         self.app.proc = subprocess.Popen([self.app.exe], cwd=self.app.dir, env=self.env,
                                          stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
                                          preexec_fn=preexec_fn)
         tray_icon()
 
     def socket_path(self):
-        folder = os.path.join(os.environ["XDG_RUNTIME_DIR"], "zorvek")
-        found = wait_for(lambda: [n for n in os.listdir(folder) if n.endswith(".sock")], 10,
-                         "the running copy's socket")
-        return os.path.join(folder, found[0])
+        return wait_for(lambda: sorted(self.sockets() - self.sockets_before), 10,
+                        "the running copy's socket")[0]
 
     def assert_switched(self):
         self.assertEqual(self.windows.wait_closes(1), [0])
@@ -166,6 +171,8 @@ class HandoverTest(unittest.TestCase):
         for _ in range(1100):
             s = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
             self.held.append(s)
+            # A connect waits while the backlog is full; not for ever.
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_SNDTIMEO, struct.pack("ll", 10, 0))
             s.connect(path)
 
         before = cpu_seconds(self.app.proc.pid)
