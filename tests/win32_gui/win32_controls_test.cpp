@@ -53,7 +53,7 @@ TEST(Win32ListBox, EachLineComesBackWithTheBytesItWasGiven) {
   for (int i = 0; i < box.count(); ++i) EXPECT_EQ(box.line(i), lines[i]) << i;
   box.replace(1, jp("会議"));
   EXPECT_EQ(box.line(1), jp("会議"));
-  EXPECT_EQ(to_wide(box.line(1)), wjp("会議"));
+  EXPECT_EQ(win32::cp932_to_wide(box.line(1)), wjp("会議"));
   box.remove(0);
   EXPECT_EQ(box.line(0), jp("会議"));
 }

@@ -338,8 +338,8 @@ std::wstring MainWindowWin32::kill_entry_tip() const {
   if (HIWORD(hit) != 0 || line >= kill_box_->count()) return {};
   const auto targets = kill_targets(*kill_box_, listed_windows_->last_listing());
   if (line >= static_cast<int>(targets.size())) return {};
-  return to_wide(kill_box_->line(line)) + L"\n" +
-         to_wide(kill_target_note(targets[static_cast<std::size_t>(line)]));
+  return win32::cp932_to_wide(kill_box_->line(line)) + L"\n" +
+         win32::cp932_to_wide(kill_target_note(targets[static_cast<std::size_t>(line)]));
 }
 
 void MainWindowWin32::build_keys() {
@@ -656,11 +656,11 @@ void MainWindowWin32::choose_active_files() {
   }
   std::vector<std::string> files;
   if (parts.size() == 1) {
-    files.push_back(utf8_from_wide(parts.front()));
+    files.push_back(win32::wide_to_utf8(parts.front()));
   } else {
     const std::filesystem::path folder(parts.front());
     for (std::size_t i = 1; i < parts.size(); ++i) {
-      files.push_back(utf8_from_wide((folder / parts[i]).wstring()));
+      files.push_back(win32::wide_to_utf8((folder / parts[i]).wstring()));
     }
   }
   controller_->add_active_files(files);
@@ -671,7 +671,7 @@ void MainWindowWin32::take_dropped_files(HDROP drop) {
   for (UINT i = 0; i < count; ++i) {
     std::wstring name(DragQueryFileW(drop, i, nullptr, 0) + 1, L'\0');
     name.resize(DragQueryFileW(drop, i, name.data(), static_cast<UINT>(name.size())));
-    dropped_.push_back(utf8_from_wide(name));
+    dropped_.push_back(win32::wide_to_utf8(name));
   }
   DragFinish(drop);
   // After the drop is through, so that a message about a refused name never holds the program
@@ -1086,11 +1086,11 @@ void MainWindowWin32::quit() {
 }
 
 void MainWindowWin32::set_tray_tip(const std::string& text) {
-  if (tray_) tray_->set_tip(to_wide(text));
+  if (tray_) tray_->set_tip(win32::cp932_to_wide(text));
 }
 
 void MainWindowWin32::notify(const std::string& title, const std::string& text) {
-  if (tray_) tray_->balloon(to_wide(title), to_wide(text));
+  if (tray_) tray_->balloon(win32::cp932_to_wide(title), win32::cp932_to_wide(text));
 }
 
 }  // namespace zorvek

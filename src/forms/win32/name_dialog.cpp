@@ -1,6 +1,5 @@
 #include "forms/win32/name_dialog.h"
 
-#include "platform/codec.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/gui_text.h"
 #include "platform/win32/win32_prompts.h"
@@ -18,11 +17,11 @@ NameDialogWin32::NameDialogWin32(std::function<HWND()> owner)
     : owner_(std::move(owner)), caption_(wjp("名前をつけて保存")), prompt_(wjp("保存名")) {}
 
 void NameDialogWin32::set_caption(const std::string& caption) {
-  caption_ = to_wide(caption);
+  caption_ = win32::cp932_to_wide(caption);
 }
 
 void NameDialogWin32::set_prompt(const std::string& prompt) {
-  prompt_ = to_wide(prompt);
+  prompt_ = win32::cp932_to_wide(prompt);
 }
 
 void NameDialogWin32::set_text(const std::string& text) {
@@ -48,14 +47,14 @@ bool NameDialogWin32::show_modal() {
 bool NameDialogWin32::accept(HWND dialog) {
   const std::wstring typed = window_text(GetDlgItem(dialog, kEntry));
   if (typed.empty()) return false;
-  const std::string utf8 = utf8_from_wide(typed);
-  if (!codec::to_cp932_exact(utf8)) {
+  const std::optional<std::string> text = win32::wide_to_cp932_exact(typed);
+  if (!text) {
     japanese_message_box(dialog,
                          wjp("「") + typed + wjp("」には、保存できない文字が含まれています。"),
                          L"Zorvek", MB_OK | MB_ICONWARNING);
     return false;
   }
-  text_ = codec::to_cp932(utf8);
+  text_ = *text;
   return true;
 }
 
@@ -67,7 +66,7 @@ INT_PTR CALLBACK NameDialogWin32::dialog_proc(HWND dialog, UINT message, WPARAM 
       self = reinterpret_cast<NameDialogWin32*>(lparam);
       SetWindowLongPtrW(dialog, DWLP_USER, lparam);
       HWND entry = GetDlgItem(dialog, kEntry);
-      SetWindowTextW(entry, to_wide(self->text_).c_str());
+      SetWindowTextW(entry, win32::cp932_to_wide(self->text_).c_str());
       EnableWindow(GetDlgItem(dialog, IDOK), GetWindowTextLengthW(entry) > 0);
       SendMessageW(entry, EM_SETSEL, 0, -1);
       SetFocus(entry);

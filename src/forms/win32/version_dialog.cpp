@@ -4,9 +4,9 @@
 
 #include "editor/command.h"
 #include "editor/help.h"
+#include "forms/win32/program_icon.h"
 #include "platform/win32/dialog_template.h"
 #include "platform/win32/gui_text.h"
-#include "forms/win32/program_icon.h"
 
 namespace zorvek {
 
@@ -20,7 +20,7 @@ constexpr WORD kComments = 102;     // the web address
 }  // namespace
 
 void VersionDialogWin32::show_modal(HWND owner) {
-  const std::wstring version = wide_from_utf8(version_text(
+  const std::wstring version = win32::utf8_to_wide(version_text(
       ZORVEK_VERSION_MAJOR, ZORVEK_VERSION_MINOR, ZORVEK_VERSION_PATCH, ZORVEK_VERSION_TWEAK));
   DialogTemplate layout(wjp("バージョン情報"), 200, 104,
                         WS_POPUP | WS_CAPTION | WS_SYSMENU | DS_MODALFRAME | DS_CENTER);
@@ -31,7 +31,7 @@ void VersionDialogWin32::show_modal(HWND owner) {
   layout.add(0xFFFF, ControlClass::static_text, version, SS_LEFT, 88, 30, 96, 10);
   layout.add(0xFFFF, ControlClass::static_text, wjp("Zorvek 開発チーム  2026"), SS_LEFT, 44, 44,
              140, 10);
-  layout.add(kComments, ControlClass::static_text, L"URL : " + wide_from_utf8(kWebAddress),
+  layout.add(kComments, ControlClass::static_text, L"URL : " + win32::utf8_to_wide(kWebAddress),
              SS_LEFT | SS_NOTIFY | SS_NOPREFIX, 44, 60, 146, 10);
   layout.add(IDOK, ControlClass::button, L"OK", BS_DEFPUSHBUTTON | WS_TABSTOP, 75, 85, 50, 14);
   DialogBoxIndirectParamW(GetModuleHandleW(nullptr), layout.get(), owner, dialog_proc,

@@ -33,7 +33,7 @@ std::string Win32ListBox::line(int i) const {
 }
 
 void Win32ListBox::insert(int i, const std::string& text) {
-  const std::wstring shown = to_wide(text);
+  const std::wstring shown = win32::cp932_to_wide(text);
   const auto at = static_cast<int>(SendMessageW(list_, LB_INSERTSTRING, static_cast<WPARAM>(i),
                                                 reinterpret_cast<LPARAM>(shown.c_str())));
   if (at < 0) return;
@@ -60,7 +60,7 @@ void Win32ListBox::replace(int i, const std::string& text) {
   SendMessageW(list_, WM_SETREDRAW, FALSE, 0);
   SendMessageW(list_, LB_SETITEMDATA, static_cast<WPARAM>(i), 0);
   SendMessageW(list_, LB_DELETESTRING, static_cast<WPARAM>(i), 0);
-  const std::wstring shown = to_wide(text);
+  const std::wstring shown = win32::cp932_to_wide(text);
   SendMessageW(list_, LB_INSERTSTRING, static_cast<WPARAM>(i),
                reinterpret_cast<LPARAM>(shown.c_str()));
   if (e != nullptr) e->bytes = text;

@@ -13,11 +13,11 @@ void Win32CheckItem::set_checked(bool on) {
 }
 
 std::string Win32Label::text() const {
-  return from_wide(window_text(label_));
+  return win32::wide_to_cp932(window_text(label_));
 }
 
 void Win32Label::set_text(const std::string& text) {
-  SetWindowTextW(label_, to_wide(text).c_str());
+  SetWindowTextW(label_, win32::cp932_to_wide(text).c_str());
 }
 
 namespace {
@@ -27,7 +27,7 @@ namespace {
 constexpr std::size_t kWidestCaption = 60;
 
 std::wstring caption_of(const std::string& name) {
-  std::wstring shown = to_wide(name);
+  std::wstring shown = win32::cp932_to_wide(name);
   if (shown.size() > kWidestCaption) {
     const std::size_t half = kWidestCaption / 2;
     shown = shown.substr(0, half) + L"\u2026" + shown.substr(shown.size() - half);

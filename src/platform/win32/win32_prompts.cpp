@@ -49,7 +49,7 @@ namespace {
 int run_box(HWND owner, const std::string& text, UINT style) {
   // Without a shown owner the box still comes to the front, above other programs' windows.
   if (owner == nullptr) style |= MB_SETFOREGROUND | MB_TOPMOST;
-  return japanese_message_box(owner, to_wide(text), L"Zorvek", style);
+  return japanese_message_box(owner, win32::cp932_to_wide(text), L"Zorvek", style);
 }
 
 }  // namespace

@@ -46,7 +46,7 @@ std::string Win32Selector::line(int i) const {
 }
 
 void Win32Selector::append(const std::string& text) {
-  const std::wstring shown = to_wide(text);
+  const std::wstring shown = win32::cp932_to_wide(text);
   const auto at = SendMessageW(combo_, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown.c_str()));
   if (at >= 0) {
     SendMessageW(combo_, CB_SETITEMDATA, static_cast<WPARAM>(at),
@@ -82,7 +82,7 @@ bool Win32Selector::shows_current() const {
 std::string Win32Selector::text() const {
   // The shown text of the current entry is its own bytes; typed text goes through the codec.
   if (shows_current()) return line(current_index());
-  return from_wide(window_text(combo_));
+  return win32::wide_to_cp932(window_text(combo_));
 }
 
 }  // namespace zorvek
