@@ -25,10 +25,15 @@ void RunningCopy::switch_now(const std::string& name,
     done(reply);
     return;
   }
-  controller_.switch_kankyou(tag, [done](const SwitchResult& result) {
+  controller_.switch_to(name, [done, name](const SwitchResult& result) {
     ipc::Reply reply;
     if (result.ran) {
       reply.report = report_lines(result.report);
+    } else if (result.missing) {
+      // Deleted or renamed while the switches before it ran: nothing was done.
+      reply.status = ipc::Status::unknown_name;
+      reply.message =
+          jp("環境「") + name + jp("」はもうありません (切り替えを待つ間になくなりました)");
     } else if (result.failed) {
       // Before anything was closed; the running copy's error box tells what.
       reply.status = ipc::Status::failed;
