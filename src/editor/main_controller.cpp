@@ -8,6 +8,7 @@
 #include "editor/kill_list.h"
 #include "editor/launch_list.h"
 #include "editor/open_window_list.h"
+#include "editor/settings_file_follow.h"
 #include "editor/typed_entry.h"
 #include "editor/window_search.h"
 #include "platform/codec.h"
@@ -264,6 +265,10 @@ int MainController::environment_tag(const std::string& name) const {
 
 void MainController::make_kankyou_items() {
   command([&] { zorvek::make_kankyou_items(view_.kankyou_cmb, view_.tray_pop); });
+}
+
+void MainController::follow_settings_file() {
+  command([&] { zorvek::follow_settings_file(environment_parts()); });
 }
 
 void MainController::get_list_btnClick() {

@@ -133,6 +133,11 @@ class MainController {
   // Rebuilds the tray's environment items from the selector.
   void make_kankyou_items();
 
+  // joutai.INI may have changed on disk: the selector and the tray menu list what it now holds,
+  // and the edited environment keeps its unsaved changes (follow_settings_file). Whatever the
+  // form learns of a change calls it, when none of the program's dialogs is open.
+  void follow_settings_file();
+
   // "リスト更新": the open-window list read afresh.
   void get_list_btnClick();
   // The user changed the open-window list's selection: count_lbl shows the number (from 1) of

@@ -216,6 +216,77 @@ TEST_F(MainControllerTest, TheSelectorListsEachEnvironmentOnceAndNeverTheSystemS
   EXPECT_EQ(tray_pop.environments().size(), 4u);
 }
 
+TEST_F(MainControllerTest, TheFileChangedOnDiskIsFollowedAndUnsavedEditsStay) {
+  testing::write_file(ini_path(), "[a]\r\nexe0=/a.txt\r\n[b]\r\nexe0=/b.txt\r\n");
+  MainController& c = start();
+  c.drop_files({"/x.txt"});
+  // Replaced by hand: a respelt, b gone, c new.
+  testing::write_file(ini_path(), "[c]\r\nexe0=/c.txt\r\n[A]\r\nexe0=/a.txt\r\nexe1=/hand.txt\r\n");
+
+  c.follow_settings_file();
+
+  EXPECT_EQ(selector.lines(), (Lines{"c", "A"}));
+  EXPECT_EQ(selector.current_index(), 1);
+  Lines tray;
+  for (const auto& item : tray_pop.environments()) tray.push_back(item.caption);
+  EXPECT_EQ(tray, (Lines{"c", "A"}));
+  EXPECT_EQ(active_lst.lines(), (Lines{"/a.txt", "/x.txt"}));
+  EXPECT_EQ(c.environment_tag("c"), 0);
+  // The save question still guards the edits, under the file's spelling.
+  prompts.answer(Answer::yes);
+  c.end_pop_click();
+  EXPECT_EQ(prompts.shown().back().text, jp("A は、変更されています。保存しますか？"));
+  EXPECT_EQ(load_environment(ini(), "A").exe, (Lines{"/a.txt", "/x.txt"}));
+}
+
+TEST_F(MainControllerTest, WhatTheEditorShowsFollowsTheFile) {
+  struct Case {
+    const char* what;
+    bool edits;        // the edited environment b has unsaved changes
+    std::string file;  // joutai.INI afterwards
+    std::string name;  // edited afterwards
+    bool stored;
+    Lines exe;
+  };
+  const Case cases[] = {
+      {"its lists changed", false, "[a]\r\n[b]\r\nexe0=/new.txt\r\n", "b", true, {"/new.txt"}},
+      {"sorted only",
+       false,
+       "[a]\r\n[b]\r\nexe0=/b2.txt\r\nexe1=/b1.txt\r\n",
+       "b",
+       true,
+       {"/b1.txt", "/b2.txt"}},
+      {"gone", false, "[a]\r\nexe0=/a.txt\r\n", "a", true, {"/a.txt"}},
+      {"gone with edits",
+       true,
+       "[a]\r\nexe0=/a.txt\r\n",
+       "b",
+       false,
+       {"/b1.txt", "/b2.txt", "/x.txt"}},
+      {"all gone", false, "[Zorveksystem]\r\n", jp("環境0"), false, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    testing::write_file(ini_path(),
+                        "[a]\r\nexe0=/a.txt\r\n[b]\r\nexe0=/b1.txt\r\nexe1=/b2.txt\r\n");
+    MainController& c = start();
+    selector.set_current_index(1);
+    c.kankyou_cmb_change();
+    if (k.edits) c.drop_files({"/x.txt"});
+    c.sort_active();
+    testing::write_file(ini_path(), k.file);
+
+    c.follow_settings_file();
+
+    EXPECT_EQ(c.edited().kankyou_name(), k.name);
+    EXPECT_EQ(c.edited().stored_flg(), k.stored);
+    EXPECT_EQ(c.edited().changed_flg(), k.edits);
+    EXPECT_EQ(active_lst.lines(), k.exe);
+    EXPECT_EQ(selector.current_index(), k.stored ? find_exact(selector, k.name) : -1);
+    EXPECT_TRUE(prompts.shown().empty());
+  }
+}
+
 TEST_F(MainControllerTest, WindowSettingsAreReadWithTheDesignValuesAsDefaults) {
   testing::write_file(ini_path(),
                       "[e]\r\n[Zorveksystem]\r\nmake_log_flg=1\r\nform_width=wide\r\n"
