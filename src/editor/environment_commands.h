@@ -41,9 +41,9 @@ std::optional<std::string> kankyou_name_problem(std::string_view name);
 void make_kankyouClick(const EnvironmentParts& parts);
 
 // Asks for a name (again after a refused one, and after No to replacing another environment of
-// that name) and saves the lists under it, lists it in the
-// selector and the tray menu, and makes it the edited environment. False when cancelled; a store
-// error leaves the editor bound as it was.
+// that name) and saves the lists under it, lists it in the selector and the tray menu, and makes
+// it the edited environment. False when cancelled; a store error leaves the editor bound as it
+// was.
 bool save_as_kankyou(const EnvironmentParts& parts);
 
 // "環境に名前を付けて保存".

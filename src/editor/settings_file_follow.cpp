@@ -9,11 +9,6 @@ namespace zorvek {
 
 namespace {
 
-void fill(ListBox& list, const std::vector<std::string>& lines) {
-  list.clear();
-  for (const auto& line : lines) list.insert(list.count(), line);
-}
-
 // Whether list holds the entries of stored in any order: sorting a list is not a change of its
 // own, so an order that differs from the file's is the user's, not a change on disk.
 bool same_entries(const ListBox& list, std::vector<std::string> stored) {
@@ -62,8 +57,8 @@ bool follow_settings_file(const EnvironmentParts& parts) {
   if (!edited.changed_flg()) {
     const EnvironmentLists lists = load_environment(parts.joutai_ini, name);
     if (!same_entries(parts.kill_lst, lists.kill) || !same_entries(parts.active_lst, lists.exe)) {
-      fill(parts.kill_lst, lists.kill);
-      fill(parts.active_lst, lists.exe);
+      replace_lines(parts.kill_lst, lists.kill);
+      replace_lines(parts.active_lst, lists.exe);
       changed = true;
     }
   }
