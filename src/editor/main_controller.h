@@ -68,6 +68,8 @@ struct SwitchResult {
   // Not run because the environment asked for was gone (deleted, or renamed by hand in the file)
   // when the switches before it had finished.
   bool missing = false;
+  // Not run because the one who asked for it had given up on it before it began.
+  bool dropped = false;
   SwitchReport report;
 };
 using SwitchDone = std::function<void(const SwitchResult&)>;
@@ -124,8 +126,11 @@ class MainController {
   // runs nothing. Once the program is to end, queued switches are dropped and none starts. done,
   // when given, is called once the switch has finished or was dropped. A switch that did not go
   // as asked ends with a notification; one that ran marks its environment in the tray menu and
-  // the tooltip.
-  void switch_to(const std::string& name, SwitchDone done = {});
+  // the tooltip. still_wanted, when given, tells whether the one who asked for it still waits for
+  // it: one no longer wanted when its turn comes is dropped, one no longer wanted by its end says
+  // so in the notification.
+  void switch_to(const std::string& name, SwitchDone done = {},
+                 std::function<bool()> still_wanted = {});
   // Whether a switch runs or waits in the queue.
   bool switching() const { return switching_ || !queued_.empty(); }
   // The tag of the tray item for the environment a user means by name, or -1.
@@ -225,10 +230,12 @@ class MainController {
   struct QueuedSwitch {
     std::string name;
     SwitchDone done;
+    std::function<bool()> still_wanted;
   };
   std::deque<QueuedSwitch> queued_;
   std::unique_ptr<SwitchRun> run_;
   SwitchDone run_done_;
+  std::function<bool()> run_still_wanted_;
   std::optional<std::string> switched_;
   // Set once an end from outside has stored what it keeps.
   bool ended_ = false;
