@@ -847,373 +847,373 @@ TEST_F(SwitchTest, AnEndDropsTheSwitchesQueuedBehindAMessageBox) {
     app = FakeApp();
     prompts.forget();
   }
+}
 
-  TEST_F(SwitchTest, ASwitchGivenUpBeforeItBeginsIsDroppedAndOneBegunFinishesAndSaysSo) {
-    // b waits on a window that ignores its request; a is queued behind it.
-    StepScheduler loop;
-    scheduler = &loop;
-    start();
-    trace.clear();
-    windows.ignoring = {2};
-    bool b_wanted = true;
-    bool a_wanted = true;
-    SwitchResult b_result;
-    SwitchResult a_result;
-    controller->switch_to(
-        "b", [&](const SwitchResult& r) { b_result = r; }, [&] { return b_wanted; });
-    controller->switch_to(
-        "a", [&](const SwitchResult& r) { a_result = r; }, [&] { return a_wanted; });
-    // Both commands are given up while b waits for its windows.
-    b_wanted = false;
-    a_wanted = false;
-    while (loop.step()) {
-    }
-
-    EXPECT_EQ(actions(),
-              (Trace{"windows", "close 2", "close 3", "open /missing.txt", "open /b.txt"}));
-    EXPECT_TRUE(b_result.ran);
-    EXPECT_FALSE(a_result.ran);
-    EXPECT_TRUE(a_result.dropped);
-    EXPECT_EQ(tray_pop.marked(), "b");
-    // The switch begun is told whole, since no one reads its command's report.
-    ASSERT_EQ(app.notes.size(), 1u);
-    EXPECT_NE(app.notes[0].find(jp("中断")), std::string::npos) << app.notes[0];
-    EXPECT_NE(app.notes[0].find("/b.txt"), std::string::npos) << app.notes[0];
-    EXPECT_FALSE(controller->switching());
+TEST_F(SwitchTest, ASwitchGivenUpBeforeItBeginsIsDroppedAndOneBegunFinishesAndSaysSo) {
+  // b waits on a window that ignores its request; a is queued behind it.
+  StepScheduler loop;
+  scheduler = &loop;
+  start();
+  trace.clear();
+  windows.ignoring = {2};
+  bool b_wanted = true;
+  bool a_wanted = true;
+  SwitchResult b_result;
+  SwitchResult a_result;
+  controller->switch_to(
+      "b", [&](const SwitchResult& r) { b_result = r; }, [&] { return b_wanted; });
+  controller->switch_to(
+      "a", [&](const SwitchResult& r) { a_result = r; }, [&] { return a_wanted; });
+  // Both commands are given up while b waits for its windows.
+  b_wanted = false;
+  a_wanted = false;
+  while (loop.step()) {
   }
 
-  TEST_F(SwitchTest, AnEndFromOutsideDuringTheLaunchesOpensNoFurtherEntry) {
-    // The signal comes while the first entry's message box is up.
-    shell.on_open([this](const FakeShell::Call& call) {
-      trace.push_back("open " + call.file);
-      if (call.file == "/missing.txt") controller->end_from_outside();
-    });
-    controller->switch_kankyou(1);
-    controller->form_destroy();
-    EXPECT_EQ(actions(), (Trace{"windows", "close 2", "close 3", "open /missing.txt"}));
-    EXPECT_EQ(app.quits, 1);
+  EXPECT_EQ(actions(),
+            (Trace{"windows", "close 2", "close 3", "open /missing.txt", "open /b.txt"}));
+  EXPECT_TRUE(b_result.ran);
+  EXPECT_FALSE(a_result.ran);
+  EXPECT_TRUE(a_result.dropped);
+  EXPECT_EQ(tray_pop.marked(), "b");
+  // The switch begun is told whole, since no one reads its command's report.
+  ASSERT_EQ(app.notes.size(), 1u);
+  EXPECT_NE(app.notes[0].find(jp("中断")), std::string::npos) << app.notes[0];
+  EXPECT_NE(app.notes[0].find("/b.txt"), std::string::npos) << app.notes[0];
+  EXPECT_FALSE(controller->switching());
+}
+
+TEST_F(SwitchTest, AnEndFromOutsideDuringTheLaunchesOpensNoFurtherEntry) {
+  // The signal comes while the first entry's message box is up.
+  shell.on_open([this](const FakeShell::Call& call) {
+    trace.push_back("open " + call.file);
+    if (call.file == "/missing.txt") controller->end_from_outside();
+  });
+  controller->switch_kankyou(1);
+  controller->form_destroy();
+  EXPECT_EQ(actions(), (Trace{"windows", "close 2", "close 3", "open /missing.txt"}));
+  EXPECT_EQ(app.quits, 1);
+}
+
+TEST_F(MainControllerTest, TheTrayHidesAndShowsTheMainWindow) {
+  testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
+  MainController& c = start();
+  app.visible = true;
+  c.edited().set_changed();
+  prompts.answer(Answer::cancel);
+  c.tray_icon_minimize();
+  EXPECT_FALSE(app.visible);
+  EXPECT_TRUE(c.edited().changed_flg());
+
+  windows.windows = {{7, "New window"}};
+  c.tray_icon_restore();
+  EXPECT_TRUE(app.visible);
+  EXPECT_EQ(handle_lst.lines(), Lines{"New window"});
+
+  app.visible = false;
+  windows.windows = {{8, "Other"}};
+  c.settei_pop_click();
+  EXPECT_TRUE(app.visible);
+  EXPECT_EQ(app.restored, 1);
+  EXPECT_EQ(handle_lst.lines(), Lines{"Other"});
+}
+
+TEST_F(MainControllerTest, ClickingTheOpenWindowListShowsTheLowestSelectedLine) {
+  windows.windows = {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}};
+  MainController& c = start();
+  handle_lst.set_selected(4, true);
+  handle_lst.set_selected(1, true);
+  c.handle_lstClick();
+  EXPECT_EQ(count_lbl.text(), "5");
+  c.get_list_btnClick();
+  EXPECT_EQ(count_lbl.text(), "5");
+  EXPECT_FALSE(handle_lst.selected(4));
+}
+
+TEST_F(MainControllerTest, HelpComplainsOnlyWhenTheDocumentIsMissing) {
+  MainController& c = start();
+  c.help_click();
+  EXPECT_TRUE(prompts.shown().empty());
+  shell.set_result("./doc/index.html", OpenResult::not_found);
+  c.help_click();
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, jp("ヘルプファイルが見あたらないんだけど．．．"));
+  EXPECT_EQ(shell.calls().back(), (FakeShell::Call{"./doc/index.html", ""}));
+}
+
+Lines tray_captions(const FakeTrayMenu& tray_pop) {
+  Lines captions;
+  for (const auto& item : tray_pop.environments()) captions.push_back(item.caption);
+  return captions;
+}
+
+TEST_F(MainControllerTest, TheSaveQuestionNamesANewEnvironmentInTheNameDialog) {
+  testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
+  MainController& c = start();
+  c.make_kankyou_click();
+  c.drop_files({"/new.txt"});
+  prompts.answer(Answer::yes);
+  get_name_dlg.ok("N");
+
+  c.end_pop_click();
+
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].text, jp("環境1 は、変更されています。保存しますか？"));
+  EXPECT_EQ(load_environment(ini(), "N").exe, Lines{"/new.txt"});
+  EXPECT_EQ(tray_captions(tray_pop), (Lines{"e", "N"}));
+  EXPECT_EQ(app.quits, 1);
+}
+
+TEST_F(MainControllerTest, TheTrayFollowsEveryNameChangeAndTheNextSearchTheLastNameTyped) {
+  testing::write_file(ini_path(), "[a]\r\n[b]\r\n");
+  windows.windows = {{1, "a"}, {2, "d - window"}};
+  MainController& c = start();
+
+  get_name_dlg.ok("c");
+  c.saveas_kankyou();
+  EXPECT_EQ(tray_captions(tray_pop), (Lines{"a", "b", "c"}));
+  get_name_dlg.ok("d");
+  c.change_kankyouname();
+  EXPECT_EQ(tray_captions(tray_pop), (Lines{"a", "b", "d"}));
+  prompts.answer(Answer::yes);
+  c.delete_kankyou();
+  EXPECT_EQ(tray_captions(tray_pop), (Lines{"a", "b"}));
+
+  c.next_search();
+  EXPECT_EQ(count_lbl.text(), "1");
+  EXPECT_TRUE(handle_lst.selected(1));
+}
+
+TEST_F(MainControllerTest, EachEditingCommandActsOnItsOwnList) {
+  testing::write_file(ini_path(), "[e]\r\nkill0=Mail\r\nexe0=/e.txt\r\n");
+  windows.windows = {{1, "Mail"}, {2, "Editor"}};
+  MainController& c = start();
+  trace.clear();
+
+  handle_lst.set_selected(0, true);
+  c.add_titles();
+  EXPECT_EQ(kill_lst.lines(), (Lines{"Mail", "Editor"}));
+  c.kill_kidou();
+  kill_lst.set_selected(0, true);
+  c.kill_process();
+  EXPECT_EQ(trace, (Trace{"windows", "close 2", "windows", "close 1"}));
+  c.sort_kill();
+  EXPECT_EQ(kill_lst.lines(), (Lines{"Editor", "Mail"}));
+  kill_lst.set_selected(1, true);
+  get_name_dlg.ok("Term");
+  c.edit_kill();
+  EXPECT_EQ(kill_lst.lines(), (Lines{"Editor", "Term"}));
+  kill_lst.set_selected(1, false);
+  kill_lst.set_selected(0, true);
+  c.delete_kill();
+  EXPECT_EQ(kill_lst.lines(), Lines{"Term"});
+
+  active_lst.set_selected(0, true);
+  c.action_active();
+  EXPECT_EQ(shell.calls(), (std::vector<FakeShell::Call>{{"/e.txt", "/"}}));
+  c.drop_files({"/a.txt"});
+  c.sort_active();
+  EXPECT_EQ(active_lst.lines(), (Lines{"/a.txt", "/e.txt"}));
+  active_lst.set_selected(1, true);
+  get_name_dlg.ok("/f.txt");
+  c.edit_active();
+  EXPECT_EQ(active_lst.lines(), (Lines{"/a.txt", "/f.txt"}));
+  active_lst.set_selected(1, false);
+  active_lst.set_selected(0, true);
+  c.delete_active();
+  EXPECT_EQ(active_lst.lines(), Lines{"/f.txt"});
+
+  get_name_dlg.ok("Mail");
+  c.search();
+  EXPECT_EQ(count_lbl.text(), "1");
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
+TEST_F(MainControllerTest, AStoreErrorEndsAnEnvironmentCommandInTheErrorBox) {
+  testing::write_file(ini_path(), "[a]\r\nexe0=x\r\n[b]\r\n");
+  MainController& c = start();
+  ASSERT_EQ(chmod(ini_path().c_str(), 0444), 0);
+  prompts.answer(Answer::yes);
+  c.delete_kankyou();
+  ASSERT_EQ(prompts.shown().size(), 2u);
+  EXPECT_EQ(prompts.shown()[1].kind, FakePrompts::Kind::error);
+  EXPECT_EQ(selector.lines(), (Lines{"a", "b"}));
+  EXPECT_EQ(active_lst.lines(), Lines{"x"});
+}
+
+// Ending from outside: a signal or the loss of the display.
+class EndFromOutsideTest : public MainControllerTest {
+ protected:
+  static constexpr const char* kIni = "[a]\r\nkill0=Mail\r\nexe0=/a.txt\r\n[b]\r\nexe0=/b.txt\r\n";
+
+  EndFromOutsideTest() { testing::write_file(ini_path(), kIni); }
+
+  IniFile kept() const { return IniFile(dir / "joutai_unsaved.INI"); }
+
+  static std::string settings(int width) {
+    return "[Zorveksystem]\r\nmake_log_flg=0\r\nform_width=" + std::to_string(width) +
+           "\r\nform_height=565\r\nactive_height=257\r\nkill_height=259\r\nsplit_top=257\r\n";
   }
 
-  TEST_F(MainControllerTest, TheTrayHidesAndShowsTheMainWindow) {
-    testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
+  // A run that ends by a signal with "/new.txt" dropped on environment a.
+  void end_with_a_change() {
     MainController& c = start();
-    app.visible = true;
-    c.edited().set_changed();
-    prompts.answer(Answer::cancel);
-    c.tray_icon_minimize();
-    EXPECT_FALSE(app.visible);
-    EXPECT_TRUE(c.edited().changed_flg());
-
-    windows.windows = {{7, "New window"}};
-    c.tray_icon_restore();
-    EXPECT_TRUE(app.visible);
-    EXPECT_EQ(handle_lst.lines(), Lines{"New window"});
-
-    app.visible = false;
-    windows.windows = {{8, "Other"}};
-    c.settei_pop_click();
-    EXPECT_TRUE(app.visible);
-    EXPECT_EQ(app.restored, 1);
-    EXPECT_EQ(handle_lst.lines(), Lines{"Other"});
-  }
-
-  TEST_F(MainControllerTest, ClickingTheOpenWindowListShowsTheLowestSelectedLine) {
-    windows.windows = {{1, "a"}, {2, "b"}, {3, "c"}, {4, "d"}, {5, "e"}};
-    MainController& c = start();
-    handle_lst.set_selected(4, true);
-    handle_lst.set_selected(1, true);
-    c.handle_lstClick();
-    EXPECT_EQ(count_lbl.text(), "5");
-    c.get_list_btnClick();
-    EXPECT_EQ(count_lbl.text(), "5");
-    EXPECT_FALSE(handle_lst.selected(4));
-  }
-
-  TEST_F(MainControllerTest, HelpComplainsOnlyWhenTheDocumentIsMissing) {
-    MainController& c = start();
-    c.help_click();
-    EXPECT_TRUE(prompts.shown().empty());
-    shell.set_result("./doc/index.html", OpenResult::not_found);
-    c.help_click();
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.shown()[0].text, jp("ヘルプファイルが見あたらないんだけど．．．"));
-    EXPECT_EQ(shell.calls().back(), (FakeShell::Call{"./doc/index.html", ""}));
-  }
-
-  Lines tray_captions(const FakeTrayMenu& tray_pop) {
-    Lines captions;
-    for (const auto& item : tray_pop.environments()) captions.push_back(item.caption);
-    return captions;
-  }
-
-  TEST_F(MainControllerTest, TheSaveQuestionNamesANewEnvironmentInTheNameDialog) {
-    testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
-    MainController& c = start();
-    c.make_kankyou_click();
     c.drop_files({"/new.txt"});
-    prompts.answer(Answer::yes);
-    get_name_dlg.ok("N");
-
-    c.end_pop_click();
-
-    ASSERT_EQ(prompts.shown().size(), 1u);
-    EXPECT_EQ(prompts.shown()[0].text, jp("環境1 は、変更されています。保存しますか？"));
-    EXPECT_EQ(load_environment(ini(), "N").exe, Lines{"/new.txt"});
-    EXPECT_EQ(tray_captions(tray_pop), (Lines{"e", "N"}));
-    EXPECT_EQ(app.quits, 1);
-  }
-
-  TEST_F(MainControllerTest, TheTrayFollowsEveryNameChangeAndTheNextSearchTheLastNameTyped) {
-    testing::write_file(ini_path(), "[a]\r\n[b]\r\n");
-    windows.windows = {{1, "a"}, {2, "d - window"}};
-    MainController& c = start();
-
-    get_name_dlg.ok("c");
-    c.saveas_kankyou();
-    EXPECT_EQ(tray_captions(tray_pop), (Lines{"a", "b", "c"}));
-    get_name_dlg.ok("d");
-    c.change_kankyouname();
-    EXPECT_EQ(tray_captions(tray_pop), (Lines{"a", "b", "d"}));
-    prompts.answer(Answer::yes);
-    c.delete_kankyou();
-    EXPECT_EQ(tray_captions(tray_pop), (Lines{"a", "b"}));
-
-    c.next_search();
-    EXPECT_EQ(count_lbl.text(), "1");
-    EXPECT_TRUE(handle_lst.selected(1));
-  }
-
-  TEST_F(MainControllerTest, EachEditingCommandActsOnItsOwnList) {
-    testing::write_file(ini_path(), "[e]\r\nkill0=Mail\r\nexe0=/e.txt\r\n");
-    windows.windows = {{1, "Mail"}, {2, "Editor"}};
-    MainController& c = start();
-    trace.clear();
-
-    handle_lst.set_selected(0, true);
-    c.add_titles();
-    EXPECT_EQ(kill_lst.lines(), (Lines{"Mail", "Editor"}));
-    c.kill_kidou();
-    kill_lst.set_selected(0, true);
-    c.kill_process();
-    EXPECT_EQ(trace, (Trace{"windows", "close 2", "windows", "close 1"}));
-    c.sort_kill();
-    EXPECT_EQ(kill_lst.lines(), (Lines{"Editor", "Mail"}));
-    kill_lst.set_selected(1, true);
-    get_name_dlg.ok("Term");
-    c.edit_kill();
-    EXPECT_EQ(kill_lst.lines(), (Lines{"Editor", "Term"}));
-    kill_lst.set_selected(1, false);
-    kill_lst.set_selected(0, true);
-    c.delete_kill();
-    EXPECT_EQ(kill_lst.lines(), Lines{"Term"});
-
-    active_lst.set_selected(0, true);
-    c.action_active();
-    EXPECT_EQ(shell.calls(), (std::vector<FakeShell::Call>{{"/e.txt", "/"}}));
-    c.drop_files({"/a.txt"});
-    c.sort_active();
-    EXPECT_EQ(active_lst.lines(), (Lines{"/a.txt", "/e.txt"}));
-    active_lst.set_selected(1, true);
-    get_name_dlg.ok("/f.txt");
-    c.edit_active();
-    EXPECT_EQ(active_lst.lines(), (Lines{"/a.txt", "/f.txt"}));
-    active_lst.set_selected(1, false);
-    active_lst.set_selected(0, true);
-    c.delete_active();
-    EXPECT_EQ(active_lst.lines(), Lines{"/f.txt"});
-
-    get_name_dlg.ok("Mail");
-    c.search();
-    EXPECT_EQ(count_lbl.text(), "1");
-    EXPECT_TRUE(prompts.shown().empty());
-  }
-
-  TEST_F(MainControllerTest, AStoreErrorEndsAnEnvironmentCommandInTheErrorBox) {
-    testing::write_file(ini_path(), "[a]\r\nexe0=x\r\n[b]\r\n");
-    MainController& c = start();
-    ASSERT_EQ(chmod(ini_path().c_str(), 0444), 0);
-    prompts.answer(Answer::yes);
-    c.delete_kankyou();
-    ASSERT_EQ(prompts.shown().size(), 2u);
-    EXPECT_EQ(prompts.shown()[1].kind, FakePrompts::Kind::error);
-    EXPECT_EQ(selector.lines(), (Lines{"a", "b"}));
-    EXPECT_EQ(active_lst.lines(), Lines{"x"});
-  }
-
-  // Ending from outside: a signal or the loss of the display.
-  class EndFromOutsideTest : public MainControllerTest {
-   protected:
-    static constexpr const char* kIni =
-        "[a]\r\nkill0=Mail\r\nexe0=/a.txt\r\n[b]\r\nexe0=/b.txt\r\n";
-
-    EndFromOutsideTest() { testing::write_file(ini_path(), kIni); }
-
-    IniFile kept() const { return IniFile(dir / "joutai_unsaved.INI"); }
-
-    static std::string settings(int width) {
-      return "[Zorveksystem]\r\nmake_log_flg=0\r\nform_width=" + std::to_string(width) +
-             "\r\nform_height=565\r\nactive_height=257\r\nkill_height=259\r\nsplit_top=257\r\n";
-    }
-
-    // A run that ends by a signal with "/new.txt" dropped on environment a.
-    void end_with_a_change() {
-      MainController& c = start();
-      c.drop_files({"/new.txt"});
-      c.end_from_outside();
-      c.form_destroy();
-      prompts.forget();
-      app.quits = 0;
-    }
-  };
-
-  TEST_F(EndFromOutsideTest, StoresTheSettingsKeepsTheEditsAsideAndEndsWithoutAQuestion) {
-    // A signal, and a session's end during which no question may be asked.
-    for (const bool by_signal : {true, false}) {
-      SCOPED_TRACE(by_signal ? "signal" : "session's end");
-      testing::write_file(ini_path(), kIni);
-      std::filesystem::remove(dir / "joutai_unsaved.INI");
-      app.quits = 0;
-      MainController& c = start();
-      c.drop_files({"/new.txt"});
-      kill_lst.insert(0, "Editor");
-      properties.values[WindowProperty::form_width] = 800;
-
-      if (by_signal) {
-        c.end_from_outside();
-      } else {
-        EXPECT_TRUE(c.end_of_session(false));
-      }
-
-      EXPECT_EQ(app.quits, 1);
-      EXPECT_TRUE(prompts.shown().empty());
-      // The environments as last saved; only the settings are added.
-      EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(800));
-      const KeptEdits edits{"a", true, {{"Editor", "Mail"}, {"/a.txt", "/new.txt"}}};
-      const std::vector<KeptSet> sets = read_kept(kept());
-      ASSERT_EQ(sets.size(), 1u);
-      EXPECT_EQ(sets[0].edits, edits);
-
-      // The loop ends: nothing is asked or written again.
-      properties.values[WindowProperty::form_width] = 900;
-      c.form_destroy();
-      EXPECT_TRUE(prompts.shown().empty());
-      EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(800));
-      EXPECT_EQ(tray_pop.count(), 5);
-    }
-  }
-
-  TEST_F(EndFromOutsideTest, WithoutUnsavedChangesNothingIsKeptAside) {
-    MainController& c = start();
-    active_lst.sort_once();
     c.end_from_outside();
-    EXPECT_EQ(app.quits, 1);
-    EXPECT_FALSE(std::filesystem::exists(kept().path()));
-    EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(641));
+    c.form_destroy();
+    prompts.forget();
+    app.quits = 0;
   }
+};
 
-  TEST_F(EndFromOutsideTest, ALostDisplayStoresWhatWasLastNoted) {
+TEST_F(EndFromOutsideTest, StoresTheSettingsKeepsTheEditsAsideAndEndsWithoutAQuestion) {
+  // A signal, and a session's end during which no question may be asked.
+  for (const bool by_signal : {true, false}) {
+    SCOPED_TRACE(by_signal ? "signal" : "session's end");
+    testing::write_file(ini_path(), kIni);
+    std::filesystem::remove(dir / "joutai_unsaved.INI");
+    app.quits = 0;
     MainController& c = start();
-    properties.values[WindowProperty::form_width] = 700;
-    c.note_end_state();            // the loop was idle
-    c.drop_files({"/noted.txt"});  // a command is noted when it ends
-    // Changed after that: the widgets are not read any more.
-    active_lst.insert(2, "/later.txt");
-    properties.values[WindowProperty::form_width] = 900;
+    c.drop_files({"/new.txt"});
+    kill_lst.insert(0, "Editor");
+    properties.values[WindowProperty::form_width] = 800;
 
-    c.end_abruptly();
-    c.end_abruptly();
+    if (by_signal) {
+      c.end_from_outside();
+    } else {
+      EXPECT_TRUE(c.end_of_session(false));
+    }
 
-    EXPECT_EQ(app.quits, 0);
+    EXPECT_EQ(app.quits, 1);
     EXPECT_TRUE(prompts.shown().empty());
-    EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(700));
+    // The environments as last saved; only the settings are added.
+    EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(800));
+    const KeptEdits edits{"a", true, {{"Editor", "Mail"}, {"/a.txt", "/new.txt"}}};
     const std::vector<KeptSet> sets = read_kept(kept());
     ASSERT_EQ(sets.size(), 1u);
-    EXPECT_EQ(sets[0].edits.lists.exe, (Lines{"/a.txt", "/noted.txt"}));
-  }
+    EXPECT_EQ(sets[0].edits, edits);
 
-  TEST_F(EndFromOutsideTest, ASettingsFileThatCannotBeWrittenLosesNoKeptEdits) {
-    MainController& c = start();
-    c.drop_files({"/new.txt"});
-    ASSERT_EQ(chmod(ini_path().c_str(), 0444), 0);
-    c.end_from_outside();
-    EXPECT_EQ(app.quits, 1);
+    // The loop ends: nothing is asked or written again.
+    properties.values[WindowProperty::form_width] = 900;
+    c.form_destroy();
     EXPECT_TRUE(prompts.shown().empty());
-    EXPECT_EQ(testing::read_file(ini_path()), kIni);
-    EXPECT_EQ(read_kept(kept()).size(), 1u);
+    EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(800));
+    EXPECT_EQ(tray_pop.count(), 5);
   }
+}
 
-  TEST_F(EndFromOutsideTest, TheNextStartOffersTheKeptEdits) {
-    const std::string question =
-        jp("前回 Zorvek が外から終了させられたとき、「a」の変更は保存されていませんでした。\n"
-           "保存されていなかった変更を復元しますか？\n"
-           "（「いいえ」で破棄します。「キャンセル」では次の起動のときにもう一度たずねます。）");
-    struct Case {
-      Answer answer;
-      Lines shown_exe;  // the launch list after start-up
-      bool changed;
-      std::size_t kept_left;
-    };
-    const std::vector<Case> cases = {{Answer::yes, {"/a.txt", "/new.txt"}, true, 0},
-                                     {Answer::no, {"/a.txt"}, false, 0},
-                                     {Answer::cancel, {"/a.txt"}, false, 1}};
-    for (const Case& k : cases) {
-      std::filesystem::remove(kept().path());
-      testing::write_file(ini_path(), kIni);
-      end_with_a_change();
-      prompts.answer(k.answer);
+TEST_F(EndFromOutsideTest, WithoutUnsavedChangesNothingIsKeptAside) {
+  MainController& c = start();
+  active_lst.sort_once();
+  c.end_from_outside();
+  EXPECT_EQ(app.quits, 1);
+  EXPECT_FALSE(std::filesystem::exists(kept().path()));
+  EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(641));
+}
 
-      MainController& c = start();
+TEST_F(EndFromOutsideTest, ALostDisplayStoresWhatWasLastNoted) {
+  MainController& c = start();
+  properties.values[WindowProperty::form_width] = 700;
+  c.note_end_state();            // the loop was idle
+  c.drop_files({"/noted.txt"});  // a command is noted when it ends
+  // Changed after that: the widgets are not read any more.
+  active_lst.insert(2, "/later.txt");
+  properties.values[WindowProperty::form_width] = 900;
 
-      ASSERT_EQ(prompts.shown().size(), 1u);
-      EXPECT_EQ(prompts.shown()[0].kind, FakePrompts::Kind::yes_no_cancel);
-      EXPECT_EQ(prompts.shown()[0].text, question);
-      EXPECT_EQ(active_lst.lines(), k.shown_exe);
-      EXPECT_EQ(c.edited().changed_flg(), k.changed);
-      EXPECT_EQ(c.edited().kankyou_name(), "a");
-      EXPECT_EQ(selector.current_index(), 0);
-      EXPECT_EQ(c.hide_done_flg(), k.answer == Answer::yes);  // restored edits are shown
-      EXPECT_EQ(read_kept(kept()).size(), k.kept_left);
-      EXPECT_EQ(load_environment(ini(), "a").exe, Lines{"/a.txt"});
+  c.end_abruptly();
+  c.end_abruptly();
 
-      // Restored edits are the editor's unsaved changes: saving stores them.
-      if (k.changed) {
-        c.save_kankyou();
-        EXPECT_EQ(load_environment(ini(), "a").exe, (Lines{"/a.txt", "/new.txt"}));
-      }
-    }
-  }
+  EXPECT_EQ(app.quits, 0);
+  EXPECT_TRUE(prompts.shown().empty());
+  EXPECT_EQ(testing::read_file(ini_path()), kIni + settings(700));
+  const std::vector<KeptSet> sets = read_kept(kept());
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0].edits.lists.exe, (Lines{"/a.txt", "/noted.txt"}));
+}
 
-  TEST_F(EndFromOutsideTest, EditsOfANewOrVanishedEnvironmentComeBackAsANewOne) {
-    // A new environment never stored, and environment b, deleted by another copy meanwhile.
-    {
-      MainController& c = start();
-      c.make_kankyou_click();
-      c.drop_files({"/fresh.txt"});
-      c.end_from_outside();
-    }
-    {
-      prompts.answer(Answer::cancel);  // the first set is left for later
-      MainController& c = start();
-      selector.set_current_index(1);
-      c.kankyou_cmb_change();
-      c.drop_files({"/b2.txt"});
-      c.end_from_outside();
-    }
-    IniFile(ini_path()).erase_section("b");
-    prompts.answer(Answer::yes);
+TEST_F(EndFromOutsideTest, ASettingsFileThatCannotBeWrittenLosesNoKeptEdits) {
+  MainController& c = start();
+  c.drop_files({"/new.txt"});
+  ASSERT_EQ(chmod(ini_path().c_str(), 0444), 0);
+  c.end_from_outside();
+  EXPECT_EQ(app.quits, 1);
+  EXPECT_TRUE(prompts.shown().empty());
+  EXPECT_EQ(testing::read_file(ini_path()), kIni);
+  EXPECT_EQ(read_kept(kept()).size(), 1u);
+}
+
+TEST_F(EndFromOutsideTest, TheNextStartOffersTheKeptEdits) {
+  const std::string question =
+      jp("前回 Zorvek が外から終了させられたとき、「a」の変更は保存されていませんでした。\n"
+         "保存されていなかった変更を復元しますか？\n"
+         "（「いいえ」で破棄します。「キャンセル」では次の起動のときにもう一度たずねます。）");
+  struct Case {
+    Answer answer;
+    Lines shown_exe;  // the launch list after start-up
+    bool changed;
+    std::size_t kept_left;
+  };
+  const std::vector<Case> cases = {{Answer::yes, {"/a.txt", "/new.txt"}, true, 0},
+                                   {Answer::no, {"/a.txt"}, false, 0},
+                                   {Answer::cancel, {"/a.txt"}, false, 1}};
+  for (const Case& k : cases) {
+    std::filesystem::remove(kept().path());
+    testing::write_file(ini_path(), kIni);
+    end_with_a_change();
+    prompts.answer(k.answer);
+
     MainController& c = start();
-    EXPECT_EQ(c.edited().kankyou_name(), jp("環境1"));
-    EXPECT_FALSE(c.edited().stored_flg());
-    EXPECT_EQ(selector.current_index(), -1);
-    EXPECT_EQ(active_lst.lines(), Lines{"/fresh.txt"});
 
-    prompts.answer(Answer::yes);
-    MainController& again = start();
-    EXPECT_EQ(again.edited().kankyou_name(), "b");
-    EXPECT_FALSE(again.edited().stored_flg());
-    EXPECT_EQ(active_lst.lines(), (Lines{"/b.txt", "/b2.txt"}));
-    EXPECT_TRUE(read_kept(kept()).empty());
+    ASSERT_EQ(prompts.shown().size(), 1u);
+    EXPECT_EQ(prompts.shown()[0].kind, FakePrompts::Kind::yes_no_cancel);
+    EXPECT_EQ(prompts.shown()[0].text, question);
+    EXPECT_EQ(active_lst.lines(), k.shown_exe);
+    EXPECT_EQ(c.edited().changed_flg(), k.changed);
+    EXPECT_EQ(c.edited().kankyou_name(), "a");
+    EXPECT_EQ(selector.current_index(), 0);
+    EXPECT_EQ(c.hide_done_flg(), k.answer == Answer::yes);  // restored edits are shown
+    EXPECT_EQ(read_kept(kept()).size(), k.kept_left);
+    EXPECT_EQ(load_environment(ini(), "a").exe, Lines{"/a.txt"});
+
+    // Restored edits are the editor's unsaved changes: saving stores them.
+    if (k.changed) {
+      c.save_kankyou();
+      EXPECT_EQ(load_environment(ini(), "a").exe, (Lines{"/a.txt", "/new.txt"}));
+    }
   }
+}
+
+TEST_F(EndFromOutsideTest, EditsOfANewOrVanishedEnvironmentComeBackAsANewOne) {
+  // A new environment never stored, and environment b, deleted by another copy meanwhile.
+  {
+    MainController& c = start();
+    c.make_kankyou_click();
+    c.drop_files({"/fresh.txt"});
+    c.end_from_outside();
+  }
+  {
+    prompts.answer(Answer::cancel);  // the first set is left for later
+    MainController& c = start();
+    selector.set_current_index(1);
+    c.kankyou_cmb_change();
+    c.drop_files({"/b2.txt"});
+    c.end_from_outside();
+  }
+  IniFile(ini_path()).erase_section("b");
+  prompts.answer(Answer::yes);
+  MainController& c = start();
+  EXPECT_EQ(c.edited().kankyou_name(), jp("環境1"));
+  EXPECT_FALSE(c.edited().stored_flg());
+  EXPECT_EQ(selector.current_index(), -1);
+  EXPECT_EQ(active_lst.lines(), Lines{"/fresh.txt"});
+
+  prompts.answer(Answer::yes);
+  MainController& again = start();
+  EXPECT_EQ(again.edited().kankyou_name(), "b");
+  EXPECT_FALSE(again.edited().stored_flg());
+  EXPECT_EQ(active_lst.lines(), (Lines{"/b.txt", "/b2.txt"}));
+  EXPECT_TRUE(read_kept(kept()).empty());
+}
 
 }  // namespace
 }  // namespace zorvek
