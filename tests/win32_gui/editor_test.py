@@ -1,0 +1,75 @@
+"""The Windows program's editor under Wine on the X test bed: opened from the tray menu, a window's
+title dragged from the open-window list to the kill list, saved with Ctrl+S, and joutai.INI read
+back byte for byte.
+
+    editor_test.py ZORVEK_EXE CONTROL_PROBE_EXE
+
+WINEPREFIX names a prepared Wine prefix (code page 932); the test runs on its own display."""
+import os
+import shutil
+import sys
+import tempfile
+import time
+import unittest
+
+from wine_desktop import (KILL_LIST, MAIN_TITLE_PATTERN, OPEN_WINDOWS, Wine,
+                          open_editor_from_tray, wait_for, xdotool)
+
+ZORVEK, PROBE = sys.argv[1], sys.argv[2]
+del sys.argv[1:3]
+
+TITLE = "予定表 - メモ帳"
+
+
+class EditorTest(unittest.TestCase):
+    def setUp(self):
+        self.dir = tempfile.mkdtemp(prefix="zorvek-wine.")
+        shutil.copy2(ZORVEK, os.path.join(self.dir, "zorvek.exe"))
+        self.ini = os.path.join(self.dir, "joutai.INI")
+        self.original = ("[仕事]\r\nkill0=メール\r\nexe0=C:\\docs\\予定.txt\r\n"
+                         "[遊び]\r\nkill0=ゲーム\r\n").encode("cp932")
+        with open(self.ini, "wb") as f:
+            f.write(self.original)
+        self.wine = Wine()
+
+    def tearDown(self):
+        self.wine.stop()
+        shutil.rmtree(self.dir, ignore_errors=True)
+
+    def read_ini(self):
+        with open(self.ini, "rb") as f:
+            return f.read()
+
+    def test_a_title_dragged_to_the_kill_list_is_saved_with_the_other_bytes_kept(self):
+        self.wine.start(PROBE, "window", TITLE)
+        self.wine.start(os.path.join(self.dir, "zorvek.exe"), cwd=self.dir)
+        open_editor_from_tray()
+
+        def line():
+            code, out = self.wine.probe(PROBE, "line", OPEN_WINDOWS, TITLE)
+            return code == 0 and tuple(map(int, out.split()))
+        # The list is read when the editor opens; the probe's window was there before.
+        x, y = wait_for(line, 20, "the title in the open-window list")
+        code, out = self.wine.probe(PROBE, "centre", KILL_LIST)
+        self.assertEqual(code, 0)
+        kx, ky = map(int, out.split())
+        xdotool("mousemove", x, y, "mousedown", 1)
+        for step in range(1, 6):
+            xdotool("mousemove", x + (kx - x) * step // 5, y + (ky - y) * step // 5)
+            time.sleep(0.1)
+        xdotool("mouseup", 1)
+        wait_for(lambda: self.wine.probe(PROBE, "lines", KILL_LIST)[1].split("\n")[:2] == ["メール", TITLE],
+                 20, "the title in the kill list")
+
+        editor = xdotool("search", "--onlyvisible", "--name", MAIN_TITLE_PATTERN).split()[0]
+        xdotool("windowactivate", "--sync", editor, check=False)
+        xdotool("key", "--clearmodifiers", "ctrl+s")
+        # A key added to a section goes to its end, as the Windows profile functions put it.
+        expected = ("[仕事]\r\nkill0=メール\r\nexe0=C:\\docs\\予定.txt\r\nkill1=" + TITLE +
+                    "\r\n[遊び]\r\nkill0=ゲーム\r\n").encode("cp932")
+        wait_for(lambda: self.read_ini() != self.original, 20, "the save")
+        self.assertEqual(self.read_ini(), expected)
+
+
+if __name__ == "__main__":
+    unittest.main(verbosity=2)
