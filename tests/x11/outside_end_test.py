@@ -140,7 +140,8 @@ class OutsideEndTest(unittest.TestCase):
         ini = self.app.read_ini()
         self.assertTrue(ini.startswith(f"[仕事]\r\nexe0=/etc/hosts\r\nexe1={self.report}\r\n"
                                        "[遊び]\r\nkill0=Game\r\n".encode("cp932")), ini)
-        self.assertNotIn(b"[kept", self.kept_bytes())
+        # Nothing kept aside: no file left beside joutai.INI.
+        self.assertFalse(os.path.exists(self.kept))
 
     def test_the_next_start_can_discard_the_kept_edits(self):
         self.end_by_signal_with_a_change()
@@ -149,7 +150,8 @@ class OutsideEndTest(unittest.TestCase):
         # Nothing is left to ask about.
         self.assertEqual(self.app.quit_by_menu(), 0)
         self.assert_settings_stored_and_environments_intact()
-        self.assertNotIn(b"[kept", self.kept_bytes())
+        # Nothing kept aside: no file left beside joutai.INI.
+        self.assertFalse(os.path.exists(self.kept))
         # And nothing is offered again.
         self.app.start()
         self.app.main_window(timeout=30)
