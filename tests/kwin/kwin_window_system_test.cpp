@@ -60,6 +60,14 @@ TEST(KWinWindowSystem, ListsAndClosesUnderPlasma6Names) {
             std::vector<std::string>{"Six B"});
 }
 
+TEST(KWinWindowSystem, WindowsOfOneCaptionKeepTheirOwnTitle) {
+  // KWin shows the second as "Twin <2>"; a kill entry, and the report, know it as "Twin".
+  TestWindows test({"Twin", "Twin", "Twin <2>"});
+  ASSERT_TRUE(test.ready());
+  EXPECT_EQ(titles(KWinWindowSystem().top_level_windows(), {"Twin", "Twin <2>"}),
+            (std::vector<std::string>{"Twin <2>", "Twin", "Twin"}));
+}
+
 TEST(KWinWindowSystem, IsTheOneChosenOnPlasma) {
   TestWindows test({"Chosen"});
   ASSERT_TRUE(test.ready());

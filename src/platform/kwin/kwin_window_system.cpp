@@ -105,6 +105,25 @@ std::string percent_decoded(std::string_view s) {
   return out;
 }
 
+// The window's own caption. KWin tells apart windows of one caption by adding " <2>", " <3>"…
+// (and " <@host>" for a remote X client), each closed by a left-to-right mark, to what scripts
+// see; the program knows the window by its title.
+std::string without_kwin_suffix(std::string caption) {
+  static constexpr std::string_view kMark = "\xE2\x80\x8E";  // U+200E
+  while (caption.ends_with(">" + std::string(kMark))) {
+    const std::size_t open = caption.rfind(" <");
+    if (open == std::string::npos) break;
+    const std::string_view inside(caption.data() + open + 2,
+                                  caption.size() - kMark.size() - 1 - (open + 2));
+    const bool number = !inside.empty() && std::all_of(inside.begin(), inside.end(),
+                                                       [](char c) { return c >= '0' && c <= '9'; });
+    const bool machine = inside.size() > 1 && inside[0] == '@';
+    if (!number && !machine) break;
+    caption.erase(open);
+  }
+  return caption;
+}
+
 std::vector<std::string> split(std::string_view s) {
   std::vector<std::string> out;
   std::size_t start = 0;
@@ -273,9 +292,10 @@ std::optional<std::vector<KWinWindowSystem::Listed>> KWinWindowSystem::list() {
   std::vector<Placed> placed;
   const std::vector<std::string> fields = split(*text);
   for (std::size_t i = 0; i + 3 < fields.size(); i += 4) {
-    placed.push_back({std::strtol(fields[i + 1].c_str(), nullptr, 10),
-                      {percent_decoded(fields[i]), percent_decoded(fields[i + 2]),
-                       std::strtoll(fields[i + 3].c_str(), nullptr, 10)}});
+    placed.push_back(
+        {std::strtol(fields[i + 1].c_str(), nullptr, 10),
+         {percent_decoded(fields[i]), without_kwin_suffix(percent_decoded(fields[i + 2])),
+          std::strtoll(fields[i + 3].c_str(), nullptr, 10)}});
   }
   std::stable_sort(placed.begin(), placed.end(),
                    [](const Placed& a, const Placed& b) { return a.place > b.place; });
