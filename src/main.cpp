@@ -10,9 +10,11 @@
 #include "cli/running_copy.h"
 #include "editor/command.h"
 #include "forms/qt/Main.h"
+#include "ipc/address.h"
 #include "ipc/channel.h"
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
+#include "platform/gio/session_bus.h"
 #include "platform/posix/system_clock.h"
 #include "platform/qt/after_modal_dialogs.h"
 #include "platform/qt/desktop_notice.h"
@@ -24,6 +26,8 @@
 #include "store/settings_location.h"
 
 int main(int argc, char** argv) {
+  // Before the toolkit or GIO first asks for the session bus.
+  if (!zorvek::ipc::session_bus_configured()) zorvek::forbid_bus_autolaunch();
   const std::filesystem::path executable = zorvek::cli::own_executable();
   const zorvek::cli::CommandLine command =
       zorvek::cli::parse_command_line({argv + 1, argv + argc}, zorvek::codec::locale_encoding());
