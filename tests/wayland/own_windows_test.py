@@ -113,6 +113,28 @@ class OwnWindowsOnWaylandTest(unittest.TestCase):
         self.assertEqual(self.compositor_close_requests(), [])
         self.assertIsNone(self.gui.poll(), "went to the tray, still running")
 
+    def popup_lines(self, word):
+        with open(os.path.join(self.dir, "wayland.log"), "rb") as f:
+            return [l for l in f.read().decode(errors="replace").splitlines() if word in l]
+
+    def test_a_tray_that_asks_for_the_menu_gets_the_environments_in_the_editor(self):
+        # swaybar shows no menus of its own: a right click calls the item's ContextMenu.
+        if not SWAY:
+            self.skipTest("Plasma and GNOME show the item's menu themselves")
+        self.watcher = Watcher()
+        self.start()
+        services = self.watcher.registered()
+        self.assertEqual(len(services), 1, self.watcher.lines)
+        subprocess.run(["gdbus", "call", "--session", "--dest", services[0], "--object-path",
+                        "/StatusNotifierItem", "--method", "org.kde.StatusNotifierItem.ContextMenu",
+                        "100", "5"], check=True, capture_output=True, timeout=10)
+        self.assertTrue(wait_for(self.editor, 15.0), toplevels())
+        # Its menu of environments opens on it, a popup of the editor, and stays open.
+        self.assertTrue(wait_for(lambda: self.popup_lines(".get_popup("), 10.0))
+        time.sleep(1)
+        self.assertEqual(self.popup_lines(".popup_done("), [])
+        self.assertIsNone(self.gui.poll())
+
     def test_without_a_tray_the_editor_is_shown(self):
         self.start()
         self.assertTrue(wait_for(self.editor, 15.0))
