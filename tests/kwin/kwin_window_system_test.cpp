@@ -61,11 +61,14 @@ TEST(KWinWindowSystem, ListsAndClosesUnderPlasma6Names) {
 }
 
 TEST(KWinWindowSystem, WindowsOfOneCaptionKeepTheirOwnTitle) {
-  // KWin shows the second as "Twin <2>"; a kill entry, and the report, know it as "Twin".
-  TestWindows test({"Twin", "Twin", "Twin <2>"});
+  // KWin shows the second "Twin" as "Twin <2>"; a kill entry, and the report, know it as "Twin".
+  // A title of its own that only looks numbered stays as it is.
+  TestWindows test({"Twin", "Solo <2>"});
   ASSERT_TRUE(test.ready());
-  EXPECT_EQ(titles(KWinWindowSystem().top_level_windows(), {"Twin", "Twin <2>"}),
-            (std::vector<std::string>{"Twin <2>", "Twin", "Twin"}));
+  ASSERT_TRUE(test.open("Twin"));
+  EXPECT_EQ(
+      titles(KWinWindowSystem().top_level_windows(), {"Twin", "Twin <2>", "Solo <2>", "Solo"}),
+      (std::vector<std::string>{"Twin", "Solo <2>", "Twin"}));
 }
 
 TEST(KWinWindowSystem, IsTheOneChosenOnPlasma) {
