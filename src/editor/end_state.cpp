@@ -4,13 +4,14 @@
 #include <exception>
 
 #include "platform/codec.h"
+#include "text/printable.h"
 
 namespace zorvek {
 
 namespace {
 
 void tell(const char* what, const std::exception& e) noexcept {
-  std::fprintf(stderr, "zorvek: %s: %s\n", what, codec::to_utf8(e.what()).c_str());
+  std::fprintf(stderr, "zorvek: %s: %s\n", what, codec::to_utf8(printable(e.what())).c_str());
 }
 
 void restore(const EnvironmentParts& parts, const KeptEdits& kept) {
