@@ -11,9 +11,11 @@
 #include "cli/waiting_handover.h"
 #include "editor/command.h"
 #include "forms/qt/Main.h"
+#include "ipc/address.h"
 #include "ipc/channel.h"
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
+#include "platform/gio/session_bus.h"
 #include "platform/posix/open_files.h"
 #include "platform/posix/system_clock.h"
 #include "platform/qt/after_modal_dialogs.h"
@@ -27,6 +29,8 @@
 #include "store/settings_location.h"
 
 int main(int argc, char** argv) {
+  // Before the toolkit or GIO first asks for the session bus.
+  if (!zorvek::ipc::session_bus_configured()) zorvek::forbid_bus_autolaunch();
   zorvek::raise_open_file_limit();
   const std::filesystem::path executable = zorvek::cli::own_executable();
   const zorvek::cli::CommandLine command =

@@ -7,13 +7,14 @@
 
 #include "platform/codec.h"
 #include "store/settings_location.h"
+#include "text/printable.h"
 
 namespace zorvek {
 
 namespace {
 
 void tell(const char* what, const std::exception& e) noexcept {
-  std::fprintf(stderr, "zorvek: %s: %s\n", what, codec::to_utf8(e.what()).c_str());
+  std::fprintf(stderr, "zorvek: %s: %s\n", what, codec::to_utf8(printable(e.what())).c_str());
 }
 
 // Keeps edits aside in the file at path, its folder made when missing. False, with the reason

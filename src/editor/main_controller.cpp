@@ -56,7 +56,7 @@ void MainController::form_create() {
       // First run. Stay on screen even when the sample cannot be written, so that the user sees
       // the error and the window.
       hide_done_flg_ = true;
-      selector.append(write_sample_environment(joutai_ini_));
+      selector.append(write_sample_environment(joutai_ini_, readme_entry(executable_)));
     } else {
       for (const auto& name : listed_kankyou_names(sections)) selector.append(name);
       hide_done_flg_ = false;

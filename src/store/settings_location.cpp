@@ -81,6 +81,15 @@ std::filesystem::path installed_data_folder(const std::filesystem::path& executa
   return executable.parent_path().parent_path() / "share" / "zorvek";
 }
 
+std::optional<std::filesystem::path> shipped_file(const std::filesystem::path& executable,
+                                                  const std::filesystem::path& relative) {
+  for (const auto& folder : {executable.parent_path(), installed_data_folder(executable)}) {
+    std::error_code ignored;
+    if (std::filesystem::is_regular_file(folder / relative, ignored)) return folder / relative;
+  }
+  return std::nullopt;
+}
+
 SettingsFacts settings_facts(const std::filesystem::path& executable) {
   SettingsFacts facts;
   facts.program_folder = executable.parent_path();

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace zorvek {
@@ -59,5 +60,11 @@ std::filesystem::path state_folder();
 // The folder an installation keeps the program's own files in (help), for executable in
 // <prefix>/bin: <prefix>/share/zorvek.
 std::filesystem::path installed_data_folder(const std::filesystem::path& executable);
+
+// A file that comes with the program, named relative to where the program's files lie: the one
+// beside executable (a build, or a copy in a folder of its own), else the installation's; nothing
+// when neither is there.
+std::optional<std::filesystem::path> shipped_file(const std::filesystem::path& executable,
+                                                  const std::filesystem::path& relative);
 
 }  // namespace zorvek

@@ -35,6 +35,27 @@ def log_words(folder):
     return [(line[:2], line[25:]) for line in lines if line]
 
 
+def marked_processes(mark):
+    """The processes whose environment holds ZORVEK_TEST_MARK=mark."""
+    found = []
+    for name in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{name}/environ", "rb") as f:
+                if f"ZORVEK_TEST_MARK={mark}".encode() in f.read().split(b"\0"):
+                    found.append(int(name))
+        except (OSError, ValueError):
+            continue
+    return found
+
+
+def command_of(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return f.read().replace(b"\0", b" ").decode(errors="replace")
+    except OSError:
+        return ""
+
+
 class CommandLineTest(unittest.TestCase):
     def setUp(self):
         self.apps = DefaultApplication()
@@ -102,6 +123,23 @@ class CommandLineTest(unittest.TestCase):
         sockets = os.listdir(os.path.join(os.environ["XDG_RUNTIME_DIR"], "zorvek"))
         self.assertTrue(any(name.endswith(".sock") for name in sockets), sockets)
 
+    def test_without_a_session_bus_no_bus_is_started(self):
+        # No bus address and none in XDG_RUNTIME_DIR: the D-Bus libraries would start one for the
+        # display, whose daemon outlives Zorvek. A mark in the environment finds what it started.
+        mark = "zorvek-bus-test-%d" % os.getpid()
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self.env["ZORVEK_TEST_MARK"] = mark
+        self.check_handed_over()
+        started = [pid for pid in marked_processes(mark) if pid != self.app.proc.pid]
+        strays = [(pid, command_of(pid)) for pid in started if "dbus" in command_of(pid)]
+        for pid, _ in strays:
+            os.kill(pid, signal.SIGKILL)
+        self.assertEqual(strays, [])
+        sockets = os.listdir(os.path.join(os.environ["XDG_RUNTIME_DIR"], "zorvek"))
+        self.assertTrue(any(name.endswith(".sock") for name in sockets), sockets)
+        # The programs it starts get the environment it was given.
+        self.assertEqual(self.apps.bus_addresses(), ["unset"])
+
     def test_switch_with_none_running_is_done_by_the_command_without_a_window(self):
         done = self.command("--switch", "仕事")
         self.assertEqual(done.returncode, 0, done.stderr.decode())
@@ -161,6 +199,25 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(done.returncode, 0, done.stderr.decode())
         self.assertEqual(self.windows.wait_closes(2), [2, 1])
         self.assertEqual(log_words(self.app.dir), [("終了", "zv Gamma"), ("終了", "zv Beta")])
+
+    def test_mistakes_are_usage_errors_told_plainly_and_nothing_reaches_the_terminal_raw(self):
+        cases = [
+            # (arguments, exit status, what standard error says)
+            (["-x"], 2, "知らないオプションです: -x"),
+            # Not text in the locale's encoding (UTF-8 here): said so, not shown as "?".
+            (["--switch", b"caf\xe9"], 2, "文字コード (UTF-8) の文字列として正しくありません"),
+            # An escape sequence in a name is shown, not obeyed.
+            (["--switch", "a\x1b[31mRED\rX"], 1, "「a\\x1B[31mRED\\x0DX」はありません"),
+        ]
+        env = dict(self.env, LC_ALL="C.UTF-8")
+        for args, status, said in cases:
+            done = self.command(*args, env=env, timeout=20)
+            err = done.stderr.decode(errors="replace")
+            self.assertEqual(done.returncode, status, (args, err))
+            self.assertIn(said, err, args)
+            self.assertNotIn(b"\x1b", done.stdout + done.stderr, args)
+            self.assertNotIn(b"\r", done.stdout + done.stderr, args)
+        self.assertEqual(find_windows(MAIN_TITLE, only_visible=False), [])
 
     def test_windows_out_of_reach_are_told_and_the_launch_list_still_runs(self):
         # No display, a display that cannot be opened, GNOME on Wayland without the extension:
@@ -233,6 +290,21 @@ class CommandLineTest(unittest.TestCase):
         xdotool("key", "c")  # 閉じる
         wait_for(lambda: not find_windows(MAIN_TITLE), 10, "the editor to go to the tray")
         self.assertEqual(self.command("--show").returncode, 0)
+        self.app.main_window()
+
+    def test_a_start_while_the_running_copy_is_stopped_says_what_it_waits_for(self):
+        self.start_running_copy()
+        os.kill(self.app.proc.pid, signal.SIGSTOP)
+        try:
+            second = subprocess.Popen([self.app.exe], cwd=self.elsewhere, env=self.env,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            time.sleep(4.5)
+            self.assertIsNone(second.poll(), "waits for the running copy")
+        finally:
+            os.kill(self.app.proc.pid, signal.SIGCONT)
+        _, err = second.communicate(timeout=20)
+        self.assertEqual(second.returncode, 0, err.decode())
+        self.assertIn("すでに動いている Zorvek が設定画面を開くのを待っています", err.decode())
         self.app.main_window()
 
     def switch_at_the_save_question(self):

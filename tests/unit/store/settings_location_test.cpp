@@ -170,5 +170,17 @@ TEST_F(InstalledLayoutTest, HelpIsFoundInTheCurrentFolderBesideTheProgramOrInThe
   std::filesystem::current_path(old_cwd);
 }
 
+TEST_F(InstalledLayoutTest, TheSampleNamesTheReadMeByAPathThatHoldsFromAnyFolder) {
+  // An installed copy starts in the user's home, not in its program folder: a relative entry
+  // would miss the read-me.
+  const auto executable = install();
+  EXPECT_EQ(readme_entry(executable), "./Readme.txt") << "none shipped";
+  write_file(dir / "usr/share/zorvek/Readme.txt", "");
+  EXPECT_EQ(readme_entry(executable), (dir / "usr/share/zorvek/Readme.txt").string());
+  // A build, or a copy in a folder of its own, carries it beside the program.
+  write_file(dir / "usr/bin/Readme.txt", "");
+  EXPECT_EQ(readme_entry(executable), (dir / "usr/bin/Readme.txt").string());
+}
+
 }  // namespace
 }  // namespace zorvek
