@@ -52,6 +52,14 @@ int main(int argc, char** argv) {
 
   int status = 0;
   zorvek::QtPrompts prompts(nullptr);
+  // Else the editor would start without environments and fail at every save without a reason.
+  if (const std::string problem =
+          zorvek::settings_folder_problem(zorvek::settings_path(executable));
+      !problem.empty()) {
+    zorvek::cli::print_error(problem);
+    prompts.show_error(problem);
+    return static_cast<int>(zorvek::ipc::Status::failed);
+  }
   zorvek::run_command(prompts, [&] {
     // Listening from the start, before the start-up question about kept edits: a command given
     // meanwhile waits for the editor instead of going to a second copy.

@@ -68,10 +68,16 @@ std::optional<int> run_without_gui(const CommandLine& command, int& argc, char**
   }
   try {
     const std::filesystem::path ini = settings_path(executable);
+    if (command.action == Action::help) {
+      print_out(help_text(ini.string()));
+      return 0;
+    }
+    // Else an unusable folder would read as one without environments.
+    if (const std::string problem = settings_folder_problem(ini); !problem.empty()) {
+      print_error(problem);
+      return static_cast<int>(ipc::Status::failed);
+    }
     switch (command.action) {
-      case Action::help:
-        print_out(help_text(ini.string()));
-        return 0;
       case Action::list:
         return list_environments(IniFile(ini));
       case Action::switch_to:

@@ -32,6 +32,7 @@ class ListedWindows : public WindowSystem {
   bool request_close(WindowId id) override { return desktop_.request_close(id); }
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
+  std::string unreachable() const override { return desktop_.unreachable(); }
 
   const std::vector<TopLevelWindow>& last_listing() const { return last_; }
   void on_listed(std::function<void()> listed) { listed_ = std::move(listed); }

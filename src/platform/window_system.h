@@ -34,6 +34,10 @@ class WindowSystem {
   // Waits at most `timeout` for a change when none of them is gone yet; zero only looks.
   virtual std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                              std::chrono::milliseconds timeout) = 0;
+  // Why the last listing could not reach the desktop's windows, for the user (CP932: what is
+  // wrong and what to do about it); empty when it could. An empty listing is no proof that no
+  // window is open.
+  virtual std::string unreachable() const { return {}; }
 };
 
 }  // namespace zorvek

@@ -24,6 +24,9 @@ class SessionWindowSystem : public WindowSystem {
   bool request_close(WindowId id) override;
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
+  // On a Wayland desktop no backend reaches, the notice: the desktop's own windows are out of
+  // reach even when those of X11 programs are listed.
+  std::string unreachable() const override;
 
  private:
   std::unique_ptr<WindowSystem> chosen_;

@@ -42,6 +42,7 @@ class OwnWindowsFirst : public WindowSystem {
   // could not go sooner, since they change only through that loop.
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
+  std::string unreachable() const override { return desktop_.unreachable(); }
 
  private:
   // The own window with the id, or null; `destroyed` tells one paired before and destroyed since.

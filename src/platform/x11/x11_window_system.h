@@ -38,6 +38,8 @@ class X11WindowSystem : public WindowSystem {
   // gone is no longer watched.
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
+  // When the display cannot be opened, or the connection is lost.
+  std::string unreachable() const override { return unreachable_; }
 
  private:
   struct Connection;
@@ -45,6 +47,7 @@ class X11WindowSystem : public WindowSystem {
 
   std::string display_;
   bool tried_ = false;
+  std::string unreachable_;
   std::unique_ptr<Connection> x_;
 };
 
