@@ -15,7 +15,7 @@
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
 #include "platform/posix/open_files.h"
-#include "platform/posix/system_clock.h"
+#include "platform/system_clock.h"
 #include "platform/qt/after_modal_dialogs.h"
 #include "platform/qt/desktop_notice.h"
 #include "platform/qt/outside_end.h"

@@ -3,8 +3,9 @@
 // advisory lock that every writer of that file takes.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,26 +21,28 @@ struct ReplaceTarget {
     kFailed,        // the links cannot be followed (a loop, a folder that may not be entered)
   };
   Kind kind = Kind::kFailed;
-  std::string file;
-  std::string link_target;
+  std::filesystem::path file;
+  std::filesystem::path link_target;
 };
-ReplaceTarget resolve_replace_target(const std::string& path);
+ReplaceTarget resolve_replace_target(const std::filesystem::path& path);
 
 // An exclusive advisory lock on "<file>.lock", held for the life of the object. The lock file is
 // never removed: removing it would let two writers lock two different files. A symbolic link
 // planted at its name is not followed: the lock then fails.
 class FileLock {
  public:
-  explicit FileLock(const std::string& file);
+  explicit FileLock(const std::filesystem::path& file);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
   // False when the lock file cannot be made or locked.
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return handle_ != kNone; }
 
  private:
-  int fd_;
+  // A file descriptor on POSIX, a HANDLE on Windows.
+  static constexpr std::intptr_t kNone = -1;
+  std::intptr_t handle_ = kNone;
 };
 
 enum class ReplaceResult {
@@ -54,7 +57,8 @@ enum class ReplaceResult {
 // temporary files left beside it by a writer killed earlier are removed first. keep: the
 // permissions and owner to give the new file (the owner only where the process may); without
 // it, a new file gets the usual permissions.
-ReplaceResult replace_file(const std::string& file, const std::vector<std::string_view>& bytes,
+ReplaceResult replace_file(const std::filesystem::path& file,
+                           const std::vector<std::string_view>& bytes,
                            const std::optional<FileOwnership>& keep);
 
 }  // namespace zorvek
