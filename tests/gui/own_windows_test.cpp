@@ -100,7 +100,7 @@ TEST(OwnWindows, OnWaylandOwnWindowsAreKnownByApplicationIdAndTitle) {
   desktop.set_owner(900003, "zorvek-2");
   desktop.add(900004, "Notes");  // a second own window of that title, but only one is shown:
   desktop.set_owner(900004, "zorvek-2");  // no widget is behind it, so it is a toolkit's helper
-  desktop.add(900006, "Zorvek");  // a tooltip or a balloon
+  desktop.add(900006, "Zorvek");          // a tooltip or a balloon
   desktop.set_owner(900006, "zorvek-2");
   QWidget tooltip(nullptr, Qt::ToolTip);
   tooltip.setWindowTitle(QStringLiteral("Zorvek"));

@@ -83,8 +83,8 @@ TEST(MainWindowOnX11, OnlyTheProgramsRealWindowsAreAmongTheOpenWindows) {
   for (const TopLevelWindow& w : all) {
     if ((w.id & ~marks.id_mask) != marks.id_base) continue;
     const QWidget* widget = QWidget::find(static_cast<WId>(w.id));
-    EXPECT_TRUE(widget != nullptr && (widget->windowType() == Qt::Window ||
-                                      widget->windowType() == Qt::Dialog))
+    EXPECT_TRUE(widget != nullptr &&
+                (widget->windowType() == Qt::Window || widget->windowType() == Qt::Dialog))
         << w.title;
   }
   for (const QString& title : items(list)) {

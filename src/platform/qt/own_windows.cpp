@@ -4,8 +4,8 @@
 
 #include <xcb/xcb.h>
 
-#include <QApplication>
 #include <QtGui/qguiapplication_platform.h>
+#include <QApplication>
 #include <algorithm>
 #include <thread>
 
