@@ -22,6 +22,7 @@
 
 #include "editor/command.h"
 #include "editor/kill_list.h"
+#include "editor/window_fit.h"
 #include "platform/codec.h"
 #include "platform/qt/dialog_owner.h"
 #include "platform/qt/kill_marks.h"
@@ -30,7 +31,6 @@
 #include "platform/qt/title_drag.h"
 #include "platform/qt/tray_activation.h"
 #include "platform/qt/whole_entries.h"
-#include "platform/qt/window_fit.h"
 #include "platform/x11/frame_extents.h"
 #include "platform/x11/taskbar.h"
 #include "platform/xdg/autostart.h"
@@ -85,6 +85,17 @@ QMargins coming_frame_margins(const QWidget* window) {
 // windows are listed again, and how often they are listed where nothing tells of changes.
 constexpr int kRelistDelayMs = 150;
 constexpr int kWindowPollMs = 3000;
+
+// The placement rules in Qt's terms.
+QRect fit_qt_window(const QRect& client, const QMargins& frame, const QSize& minimum,
+                    const QRect& available, bool centre) {
+  const Box fitted =
+      fit_window({client.x(), client.y(), client.width(), client.height()},
+                 {frame.left(), frame.top(), frame.right(), frame.bottom()},
+                 {minimum.width(), minimum.height()},
+                 {available.x(), available.y(), available.width(), available.height()}, centre);
+  return {fitted.x, fitted.y, fitted.width, fitted.height};
+}
 
 }  // namespace
 
@@ -581,7 +592,7 @@ Tmain_frm::Placement Tmain_frm::plan_placement(bool centre) const {
   // The window manager is asked once.
   if (!coming_frame_) coming_frame_ = coming_frame_margins(this);
   const QRect client =
-      fit_window(QRect(pos(), wanted_size_), *coming_frame_, minimum, available, centre);
+      fit_qt_window(QRect(pos(), wanted_size_), *coming_frame_, minimum, available, centre);
   const QMargins margins = client_->layout()->contentsMargins();
   const int total = client.height() - menuBar()->heightForWidth(client.width()) - margins.top() -
                     margins.bottom() - splitter1->handleWidth();
@@ -616,8 +627,8 @@ void Tmain_frm::keep_frame_on_screen() {
   if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
   const QScreen* screen = this->screen();
   if (screen == nullptr) return;
-  const QRect fitted = fit_window(geometry(), frame_margins(this), minimumSize(),
-                                  screen->availableGeometry(), false);
+  const QRect fitted = fit_qt_window(geometry(), frame_margins(this), minimumSize(),
+                                     screen->availableGeometry(), false);
   if (fitted == geometry()) return;
   setGeometry(fitted);
   given_sizes_.placed(width(), height());
