@@ -11,9 +11,11 @@
 #include "cli/waiting_handover.h"
 #include "editor/command.h"
 #include "forms/qt/Main.h"
+#include "ipc/address.h"
 #include "ipc/channel.h"
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
+#include "platform/gio/session_bus.h"
 #include "platform/posix/open_files.h"
 #include "platform/posix/system_clock.h"
 #include "platform/qt/after_modal_dialogs.h"
@@ -27,6 +29,8 @@
 #include "store/settings_location.h"
 
 int main(int argc, char** argv) {
+  // Before the toolkit or GIO first asks for the session bus.
+  if (!zorvek::ipc::session_bus_configured()) zorvek::forbid_bus_autolaunch();
   zorvek::raise_open_file_limit();
   const std::filesystem::path executable = zorvek::cli::own_executable();
   const zorvek::cli::CommandLine command =
@@ -48,6 +52,14 @@ int main(int argc, char** argv) {
 
   int status = 0;
   zorvek::QtPrompts prompts(nullptr);
+  // Else the editor would start without environments and fail at every save without a reason.
+  if (const std::string problem =
+          zorvek::settings_folder_problem(zorvek::settings_path(executable));
+      !problem.empty()) {
+    zorvek::cli::print_error(problem);
+    prompts.show_error(problem);
+    return static_cast<int>(zorvek::ipc::Status::failed);
+  }
   zorvek::run_command(prompts, [&] {
     // Listening from the start, before the start-up question about kept edits: a command given
     // meanwhile waits for the editor instead of going to a second copy.

@@ -27,8 +27,22 @@ void RunningCopy::switch_now(const std::string& name, std::function<bool()> call
       name,
       [done, name](const SwitchResult& result) {
         ipc::Reply reply;
-        if (result.ran) {
+        if (result.interrupted) {
+          // Whatever else was asked: no one cancelled, and what is left undone is named.
+          reply.status = ipc::Status::failed;
+          if (result.ran) {
+            reply.report = report_lines(result.report);
+            reply.message =
+                jp("切り替えは途中で終わりました (Zorvek が外から終了させられたため、"
+                   "「開きませんでした」の項目は開いていません)");
+          } else {
+            reply.message =
+                jp("切り替えませんでした (Zorvek が外から終了させられました。"
+                   "ウィンドウは閉じず、何も開いていません)");
+          }
+        } else if (result.ran) {
           reply.report = report_lines(result.report);
+          if (!result.report.windows_unreachable.empty()) reply.status = ipc::Status::failed;
         } else if (result.missing) {
           // Deleted or renamed while the switches before it ran: nothing was done.
           reply.status = ipc::Status::unknown_name;

@@ -36,6 +36,7 @@ class ListedWindows : public WindowSystem {
   void follow_changes(bool on) override { desktop_.follow_changes(on); }
   int change_descriptor() const override { return desktop_.change_descriptor(); }
   bool changed() override { return desktop_.changed(); }
+  std::string unreachable() const override { return desktop_.unreachable(); }
 
   const std::vector<TopLevelWindow>& last_listing() const { return last_; }
   void on_listed(std::function<void()> listed) { listed_ = std::move(listed); }

@@ -56,7 +56,7 @@ void MainController::form_create() {
       // First run. Stay on screen even when the sample cannot be written, so that the user sees
       // the error and the window.
       hide_done_flg_ = true;
-      selector.append(write_sample_environment(joutai_ini_));
+      selector.append(write_sample_environment(joutai_ini_, readme_entry(executable_)));
     } else {
       for (const auto& name : listed_kankyou_names(sections)) selector.append(name);
       hide_done_flg_ = false;
@@ -69,7 +69,10 @@ void MainController::form_create() {
     zorvek::make_kankyou_items(selector, view_.tray_pop);
   });
   // Edits kept aside when the program was last ended from outside; restored ones stay on screen.
+  // Edits that could be kept nowhere then are told of first.
   command([&] {
+    loss_note_.emplace(loss_note_path(joutai_ini_.path()));
+    tell_lost_edits(view_.prompts, *loss_note_);
     if (offer_kept_edits(environment_parts())) hide_done_flg_ = true;
   });
   note_end_state();
@@ -134,7 +137,8 @@ void MainController::end_from_outside() {
   // by a switch whose launches wait on a message box now.
   if (run_) run_->stop_launching();
   store_end_state(joutai_ini_,
-                  take_end_state(view_.properties, edited_, view_.kill_lst, view_.active_lst));
+                  take_end_state(view_.properties, edited_, view_.kill_lst, view_.active_lst),
+                  loss_note_ ? &*loss_note_ : nullptr);
   view_.app.quit();
 }
 
@@ -145,7 +149,7 @@ void MainController::note_end_state() {
 void MainController::end_abruptly() noexcept {
   if (ended_ || !end_state_) return;
   ended_ = true;
-  store_end_state(joutai_ini_, *end_state_);
+  store_end_state(joutai_ini_, *end_state_, loss_note_ ? &*loss_note_ : nullptr);
 }
 
 void MainController::kankyou_cmb_change() {
@@ -177,7 +181,9 @@ void MainController::switch_to(const std::string& name, SwitchDone done,
 
 void MainController::drop_queued() {
   for (QueuedSwitch& dropped : std::exchange(queued_, {})) {
-    if (dropped.done) dropped.done(SwitchResult{});
+    SwitchResult result;
+    result.interrupted = ended_;
+    if (dropped.done) dropped.done(result);
   }
 }
 
@@ -219,6 +225,8 @@ void MainController::start_switches() {
       switching_ = false;
       SwitchResult result;
       result.failed = !whole;
+      // An end from outside while the save question was open answered nothing.
+      result.interrupted = ended_;
       if (next.done) next.done(result);
       continue;
     }
@@ -246,6 +254,7 @@ void MainController::poll_switch() {
 
 void MainController::finish_switch() {
   SwitchResult result;
+  result.interrupted = ended_;
   if (ended_) run_->stop_launching();
   command([&] {
     result.report = run_->launch_all();

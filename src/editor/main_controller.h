@@ -65,6 +65,9 @@ struct SwitchResult {
   bool ran = false;
   // Not run because an error ended it (shown in the error box), e.g. the save that Yes asked for.
   bool failed = false;
+  // The program was ended from outside before the switch was through: not run, or run only as far
+  // as the report says (entries not opened are reported as such).
+  bool interrupted = false;
   // Not run because the environment asked for was gone (deleted, or renamed by hand in the file)
   // when the switches before it had finished.
   bool missing = false;
@@ -243,6 +246,8 @@ class MainController {
   bool quitting_ = false;
   // What note_end_state noted last; nothing before start-up is through.
   std::optional<EndState> end_state_;
+  // Where an end from outside records edits it could keep nowhere; made at start-up.
+  std::optional<LossNote> loss_note_;
 };
 
 }  // namespace zorvek

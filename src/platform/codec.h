@@ -27,6 +27,9 @@ std::string locale_encoding();
 // character.
 std::optional<std::string> to_cp932_exact(std::string_view text, const std::string& encoding);
 
+// Whether text is valid in encoding (every byte part of a character there).
+bool valid_text(std::string_view text, const std::string& encoding);
+
 // CP932 to encoding; a character that encoding cannot hold becomes "?".
 std::string from_cp932(std::string_view cp932, const std::string& encoding);
 

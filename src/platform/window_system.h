@@ -46,6 +46,10 @@ class WindowSystem {
   virtual void follow_changes(bool on) { (void)on; }
   virtual int change_descriptor() const { return -1; }
   virtual bool changed() { return true; }
+  // Why the last listing could not reach the desktop's windows, for the user (CP932: what is
+  // wrong and what to do about it); empty when it could. An empty listing is no proof that no
+  // window is open.
+  virtual std::string unreachable() const { return {}; }
 };
 
 }  // namespace zorvek

@@ -28,6 +28,9 @@ class SessionWindowSystem : public WindowSystem {
   void follow_changes(bool on) override { chosen_->follow_changes(on); }
   int change_descriptor() const override { return chosen_->change_descriptor(); }
   bool changed() override { return chosen_->changed(); }
+  // On a Wayland desktop no backend reaches, the notice: the desktop's own windows are out of
+  // reach even when those of X11 programs are listed.
+  std::string unreachable() const override;
 
  private:
   std::unique_ptr<WindowSystem> chosen_;

@@ -60,13 +60,13 @@ void remove_leftovers(const fs::path& file) {
   }
 }
 
-// A new temporary file beside file, with a name no other writer uses. -1 when none can be
-// made.
-int create_temp(const std::string& file, std::string& temp) {
+// A new temporary file beside file, with a name no other writer uses and the given permissions
+// from the start. -1 when none can be made.
+int create_temp(const std::string& file, std::string& temp, mode_t mode) {
   const std::string base = file + std::string(kTempInfix) + "." + std::to_string(getpid()) + ".";
   for (int n = 0; n < 100; ++n) {
     temp = base + std::to_string(n);
-    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
@@ -108,26 +108,53 @@ ReplaceTarget resolve_replace_target(const std::string& path) {
   return target;
 }
 
-FileLock::FileLock(const std::string& file)
-    : fd_(open((file + ".lock").c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666)) {
-  if (fd_ < 0) return;
-  while (flock(fd_, LOCK_EX) != 0) {
-    if (errno == EINTR) continue;
+FileLock::FileLock(const std::string& file) : path_(file + ".lock") {
+  for (;;) {
+    fd_ = open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd_ < 0) return;
+    int locked;
+    do {
+      locked = flock(fd_, LOCK_EX);
+    } while (locked != 0 && errno == EINTR);
+    if (locked != 0) break;
+    // A writer that removed the lock file did so holding it: the lock taken meanwhile is on a
+    // file no longer there, and another writer may already hold a new one.
+    struct stat held {};
+    struct stat named {};
+    if (fstat(fd_, &held) != 0) break;
+    if (lstat(path_.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
+        named.st_ino == held.st_ino) {
+      return;
+    }
     close(fd_);
-    fd_ = -1;
-    return;
   }
+  close(fd_);
+  fd_ = -1;
 }
 
 FileLock::~FileLock() {
   if (fd_ >= 0) close(fd_);
 }
 
+void FileLock::remove() {
+  if (fd_ >= 0) unlink(path_.c_str());
+}
+
+bool remove_file(const std::string& file) {
+  remove_leftovers(file);
+  if (unlink(file.c_str()) != 0 && errno != ENOENT) return false;
+  // Should the removal not last, the next start finds the file as it was before.
+  flush_folder(file);
+  return true;
+}
+
 ReplaceResult replace_file(const std::string& file, const std::vector<std::string_view>& bytes,
                            const std::optional<FileOwnership>& keep) {
   remove_leftovers(file);
   std::string temp;
-  const int fd = create_temp(file, temp);
+  // A file replaced is private to its owner until it has its own permissions back, so that no
+  // one else may read it meanwhile, whatever the umask; a new one has the usual permissions.
+  const int fd = create_temp(file, temp, keep ? 0600 : 0666);
   if (fd < 0) return ReplaceResult::kFailed;
   bool ok = write_all(fd, bytes);
   if (ok && keep) {

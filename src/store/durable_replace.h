@@ -25,9 +25,10 @@ struct ReplaceTarget {
 };
 ReplaceTarget resolve_replace_target(const std::string& path);
 
-// An exclusive advisory lock on "<file>.lock", held for the life of the object. The lock file is
-// never removed: removing it would let two writers lock two different files. A symbolic link
-// planted at its name is not followed: the lock then fails.
+// An exclusive advisory lock on "<file>.lock", held for the life of the object. The lock file
+// stays while file does; it is removed only through remove(), holding the lock, and a writer that
+// finds it removed once locked locks the new one. A symbolic link planted at its name is not
+// followed: the lock then fails.
 class FileLock {
  public:
   explicit FileLock(const std::string& file);
@@ -37,9 +38,13 @@ class FileLock {
 
   // False when the lock file cannot be made or locked.
   bool held() const { return fd_ >= 0; }
+  // Removes the lock file, for a file that is gone itself; the lock is held until destruction.
+  // A writer waiting for it then locks a new one.
+  void remove();
 
  private:
-  int fd_;
+  std::string path_;
+  int fd_ = -1;
 };
 
 enum class ReplaceResult {
@@ -56,5 +61,9 @@ enum class ReplaceResult {
 // it, a new file gets the usual permissions.
 ReplaceResult replace_file(const std::string& file, const std::vector<std::string_view>& bytes,
                            const std::optional<FileOwnership>& keep);
+
+// Removes file, and temporary files left beside it, holding its FileLock. False when it is there
+// still.
+bool remove_file(const std::string& file);
 
 }  // namespace zorvek

@@ -56,8 +56,8 @@ std::vector<std::string> environment_names(const IniFile& ini);
 // (single-byte letters in either case), whose lists a load reads; -1 when there is none.
 int find_environment(const std::vector<std::string>& names, std::string_view name);
 
-// The first-run sample: the environment "例" whose launch list holds ./Readme.txt. Returns its
-// name.
-std::string write_sample_environment(IniFile& ini);
+// The first-run sample: the environment "例" whose launch list holds readme (CP932), the path of
+// the read-me. Returns its name.
+std::string write_sample_environment(IniFile& ini, const std::string& readme);
 
 }  // namespace zorvek

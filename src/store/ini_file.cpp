@@ -97,6 +97,14 @@ void IniFile::delete_key(std::string_view section, std::string_view key) noexcep
 }
 
 void IniFile::update(const std::function<void(IniDocument&)>& change) {
+  change_file(change, false);
+}
+
+void IniFile::update_or_remove(const std::function<void(IniDocument&)>& change) {
+  change_file(change, true);
+}
+
+void IniFile::change_file(const std::function<void(IniDocument&)>& change, bool remove_when_empty) {
   const std::string path = path_.string();
   std::optional<FileLock> lock;
   const std::string file = locked_target(path, lock);
@@ -118,6 +126,11 @@ void IniFile::update(const std::function<void(IniDocument&)>& change) {
   IniDocument doc = IniDocument::adopt(std::move(content.bytes), content.size);
   change(doc);
   if (doc.unchanged()) return;
+  if (remove_when_empty && doc.section_names().empty()) {
+    if (!remove_file(file)) throw_write_error(path);
+    lock->remove();
+    return;
+  }
   // A folder that cannot be flushed after the rename is no write error: the new file is in
   // place, whole, and every reader sees it; a power cut could at worst bring back the old file,
   // whole as well. Reporting it as failed would ask the user to save what is saved.

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace zorvek {
@@ -38,8 +39,32 @@ SettingsFacts settings_facts(const std::filesystem::path& executable);
 // to the user) when it is the one chosen and missing.
 std::filesystem::path settings_path(const std::filesystem::path& executable);
 
+// Makes folder and each missing folder above it, private to the user (0700). Empty when it is
+// there; else what is wrong, with the path and the system's reason (CP932).
+std::string make_private_folder(const std::filesystem::path& folder);
+
+// What keeps the folder of ini from being used, for the user (CP932: the path and the system's
+// reason), after trying to make it when missing; empty when it can be used: a folder that can be
+// read and entered, and written where ini is not there yet.
+std::string settings_folder_problem(const std::filesystem::path& ini);
+
+// A short key for ini, the same for every spelling of the same file's path: what belongs to one
+// settings file elsewhere is named by it.
+std::string settings_key(const std::filesystem::path& ini);
+
+// The program's folder for state kept between runs that is not settings: $XDG_STATE_HOME/zorvek,
+// or ~/.local/state/zorvek when that variable is unset, empty or not an absolute path. Not made
+// here.
+std::filesystem::path state_folder();
+
 // The folder an installation keeps the program's own files in (help), for executable in
 // <prefix>/bin: <prefix>/share/zorvek.
 std::filesystem::path installed_data_folder(const std::filesystem::path& executable);
+
+// A file that comes with the program, named relative to where the program's files lie: the one
+// beside executable (a build, or a copy in a folder of its own), else the installation's; nothing
+// when neither is there.
+std::optional<std::filesystem::path> shipped_file(const std::filesystem::path& executable,
+                                                  const std::filesystem::path& relative);
 
 }  // namespace zorvek

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <cmath>
 
 #include "editor/command.h"
@@ -483,12 +485,41 @@ void Tmain_frm::build_tray(bool use_tray) {
   connect(TrayIcon1, &QSystemTrayIcon::activated, this,
           [this,
            status_notifier = tray_is_status_notifier()](QSystemTrayIcon::ActivationReason reason) {
+            if (tray_asks_for_menu(reason, status_notifier)) {
+              show_tray_menu();
+              return;
+            }
             if (!tray_opens_editor(reason, status_notifier)) return;
             // The list is read before the window shows, while the desktop's view of it is settled.
             controller_->tray_icon_restore();
             restore_main_window();
           });
   TrayIcon1->show();
+}
+
+void Tmain_frm::show_tray_menu() {
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    tray_pop->popup(QCursor::pos());
+    return;
+  }
+  // On Wayland a menu opens only from a window of its program, and a free-standing one could not
+  // be placed: the same menu opens from the editor's menu bar.
+  controller_->settei_pop_click();
+  const auto open = [this] {
+    if (isVisible()) menuBar()->setActiveAction(tray_pop->menuAction());
+  };
+  if (QGuiApplication::focusWindow() == windowHandle()) {
+    open();
+    return;
+  }
+  // Not before the window has the keyboard: the menu follows the focus.
+  auto* waiting = new QObject(this);
+  connect(qApp, &QGuiApplication::focusWindowChanged, waiting, [this, waiting, open](QWindow* w) {
+    if (w == nullptr || w != windowHandle()) return;
+    waiting->deleteLater();
+    open();
+  });
+  QTimer::singleShot(3000, waiting, &QObject::deleteLater);
 }
 
 void Tmain_frm::load_pictures() {

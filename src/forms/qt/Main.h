@@ -84,6 +84,8 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   // Icons and captions, done when first needed rather than at start-up (measuring text loads the
   // fonts).
   void load_pictures();
+  // The tray icon's menu, for a tray that asks the program to show it.
+  void show_tray_menu();
   void decorate();
   // Where the window and the splitter go: the stored sizes, within the screen's work area and
   // above what the controls need.

@@ -53,6 +53,7 @@ class OwnWindowsFirst : public WindowSystem {
   void follow_changes(bool on) override { desktop_.follow_changes(on); }
   int change_descriptor() const override { return desktop_.change_descriptor(); }
   bool changed() override { return desktop_.changed(); }
+  std::string unreachable() const override { return desktop_.unreachable(); }
 
  private:
   // The own window with the id, or null; `destroyed` tells one paired before and destroyed since.

@@ -266,9 +266,29 @@ X11WindowSystem::X11WindowSystem(std::string display) : display_(std::move(displ
 
 X11WindowSystem::~X11WindowSystem() = default;
 
+namespace {
+
+// Why the display named (empty: $DISPLAY) cannot be used, for the user.
+std::string unopened_display(const std::string& display) {
+  const char* from_environment = std::getenv("DISPLAY");
+  const std::string name =
+      !display.empty() ? display : (from_environment != nullptr ? from_environment : "");
+  if (name.empty()) {
+    return jp(
+        "デスクトップのウィンドウに手が届きません: DISPLAY も WAYLAND_DISPLAY も設定されて"
+        "いません。デスクトップの中の端末から実行してください。");
+  }
+  return jp("デスクトップのウィンドウに手が届きません: ディスプレイ「") + codec::to_cp932(name) +
+         jp("」を開けません。X サーバーが動いていて、このユーザーに接続が許されているか"
+            "確かめてください。");
+}
+
+}  // namespace
+
 X11WindowSystem::Connection* X11WindowSystem::connection() {
   if (!tried_) {
     tried_ = true;
+    unreachable_ = unopened_display(display_);
     auto x = std::make_unique<Connection>();
     x->c = xcb_connect(display_.empty() ? nullptr : display_.c_str(), &x->screen);
     if (xcb_connection_has_error(x->c)) return nullptr;
@@ -290,6 +310,10 @@ X11WindowSystem::Connection* X11WindowSystem::connection() {
     if (!ok) return nullptr;
     x->root = x->ewmh.screens[x->screen]->root;
     x_ = std::move(x);
+    unreachable_.clear();
+  }
+  if (x_ && xcb_connection_has_error(x_->c)) {
+    unreachable_ = jp("デスクトップのウィンドウに手が届きません: X サーバーとの接続が切れました。");
   }
   if (!x_ || xcb_connection_has_error(x_->c)) return nullptr;
   return x_.get();

@@ -46,6 +46,8 @@ class X11WindowSystem : public WindowSystem {
   void follow_changes(bool on) override;
   int change_descriptor() const override;
   bool changed() override;
+  // When the display cannot be opened, or the connection is lost.
+  std::string unreachable() const override { return unreachable_; }
 
  private:
   struct Connection;
@@ -53,6 +55,7 @@ class X11WindowSystem : public WindowSystem {
 
   std::string display_;
   bool tried_ = false;
+  std::string unreachable_;
   std::unique_ptr<Connection> x_;
 };
 

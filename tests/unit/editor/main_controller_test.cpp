@@ -706,7 +706,11 @@ TEST_F(SwitchTest, EndingTheProgramWhileASwitchWaitsDropsThoseQueued) {
     trace.clear();
     windows.ignoring = {2};
     std::vector<bool> ran;
-    const auto record = [&](const SwitchResult& r) { ran.push_back(r.ran); };
+    std::vector<SwitchResult> results;
+    const auto record = [&](const SwitchResult& r) {
+      ran.push_back(r.ran);
+      results.push_back(r);
+    };
     controller->switch_kankyou(1, record);
     controller->switch_kankyou(0, record);
     EXPECT_TRUE(controller->switching());
@@ -727,12 +731,33 @@ TEST_F(SwitchTest, EndingTheProgramWhileASwitchWaitsDropsThoseQueued) {
     // at the loop's next turn.
     EXPECT_EQ(ran,
               from_outside ? (std::vector<bool>{true, false}) : (std::vector<bool>{false, true}));
+    // Ended from outside, both hear so, and the entries left unopened are named.
+    for (const SwitchResult& r : results) EXPECT_EQ(r.interrupted, from_outside);
+    if (from_outside) {
+      EXPECT_EQ(results[0].report.launches,
+                (std::vector<LaunchReport>{{"/missing.txt", LaunchOutcome::not_started},
+                                           {"/b.txt", LaunchOutcome::not_started}}));
+    }
     EXPECT_FALSE(controller->switching());
     EXPECT_EQ(app.tip, from_outside ? "Zorvek" : "Zorvek - b");
     EXPECT_EQ(app.notes.size(), from_outside ? 0u : 1u);
     app = FakeApp();
     prompts.forget();
   }
+}
+
+TEST_F(SwitchTest, AnEndFromOutsideDuringTheSaveQuestionIsNoCancel) {
+  controller->edited().set_changed();
+  prompts.while_asking([this] { controller->end_from_outside(); });
+  // The question's box is gone with the program: what comes back is whatever it gives then.
+  prompts.answer(Answer::cancel);
+  SwitchResult result;
+  result.ran = true;
+  controller->switch_kankyou(1, [&](const SwitchResult& r) { result = r; });
+  controller->form_destroy();
+  EXPECT_FALSE(result.ran);
+  EXPECT_TRUE(result.interrupted);
+  EXPECT_EQ(actions(), Trace{});
 }
 
 TEST_F(SwitchTest, AQueuedSwitchGoesToTheEnvironmentAskedForWhateverChangedMeanwhile) {
@@ -1047,9 +1072,17 @@ class EndFromOutsideTest : public MainControllerTest {
  protected:
   static constexpr const char* kIni = "[a]\r\nkill0=Mail\r\nexe0=/a.txt\r\n[b]\r\nexe0=/b.txt\r\n";
 
-  EndFromOutsideTest() { testing::write_file(ini_path(), kIni); }
+  EndFromOutsideTest() {
+    testing::write_file(ini_path(), kIni);
+    const char* old = getenv("XDG_STATE_HOME");
+    saved_state_ = old != nullptr ? old : "";
+    setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
+  }
+  ~EndFromOutsideTest() override { setenv("XDG_STATE_HOME", saved_state_.c_str(), 1); }
 
   IniFile kept() const { return IniFile(dir / "joutai_unsaved.INI"); }
+  IniFile second_kept() const { return IniFile(kept_edits_second_path(ini_path())); }
+  std::string saved_state_;
 
   static std::string settings(int width) {
     return "[Zorveksystem]\r\nmake_log_flg=0\r\nform_width=" + std::to_string(width) +
@@ -1143,6 +1176,47 @@ TEST_F(EndFromOutsideTest, ASettingsFileThatCannotBeWrittenLosesNoKeptEdits) {
   EXPECT_EQ(read_kept(kept()).size(), 1u);
 }
 
+TEST_F(EndFromOutsideTest, EditsThatCannotBeKeptBesideTheSettingsAreKeptInTheSecondPlace) {
+  // joutai_unsaved.INI a folder, as it might be a dangling link or a file of a full disk.
+  std::filesystem::create_directory(kept().path());
+  end_with_a_change();
+  const std::vector<KeptSet> sets = read_kept(second_kept());
+  ASSERT_EQ(sets.size(), 1u);
+  EXPECT_EQ(sets[0].edits.lists.exe, (Lines{"/a.txt", "/new.txt"}));
+
+  // The next start finds them there and restores them; nothing is left behind.
+  prompts.answer(Answer::yes);
+  MainController& c = start();
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].kind, FakePrompts::Kind::yes_no_cancel);
+  EXPECT_EQ(active_lst.lines(), (Lines{"/a.txt", "/new.txt"}));
+  EXPECT_TRUE(c.edited().changed_flg());
+  EXPECT_FALSE(std::filesystem::exists(second_kept().path()));
+}
+
+TEST_F(EndFromOutsideTest, EditsKeptNowhereAreToldAtTheNextStartWithWhy) {
+  std::filesystem::create_directory(kept().path());
+  std::filesystem::create_directories(second_kept().path());
+  end_with_a_change();
+  EXPECT_TRUE(read_kept(second_kept()).empty());
+
+  MainController& c = start();
+  ASSERT_EQ(prompts.shown().size(), 1u);
+  EXPECT_EQ(prompts.shown()[0].kind, FakePrompts::Kind::message);
+  const std::string& told = prompts.shown()[0].text;
+  EXPECT_NE(told.find(jp("変更を残せず、失いました")), std::string::npos) << told;
+  EXPECT_NE(told.find(jp("「a」の変更")), std::string::npos) << told;
+  // Both places, each with the system's reason.
+  EXPECT_NE(told.find(codec::to_cp932(kept().path().string())), std::string::npos) << told;
+  EXPECT_NE(told.find(codec::to_cp932(second_kept().path().string())), std::string::npos) << told;
+  EXPECT_FALSE(c.edited().changed_flg());
+
+  // Told once.
+  prompts.forget();
+  start();
+  EXPECT_TRUE(prompts.shown().empty());
+}
+
 TEST_F(EndFromOutsideTest, TheNextStartOffersTheKeptEdits) {
   const std::string question =
       jp("前回 Zorvek が外から終了させられたとき、「a」の変更は保存されていませんでした。\n"
@@ -1174,6 +1248,9 @@ TEST_F(EndFromOutsideTest, TheNextStartOffersTheKeptEdits) {
     EXPECT_EQ(selector.current_index(), 0);
     EXPECT_EQ(c.hide_done_flg(), k.answer == Answer::yes);  // restored edits are shown
     EXPECT_EQ(read_kept(kept()).size(), k.kept_left);
+    // Nothing kept aside, no file (nor its lock) left beside the settings.
+    EXPECT_EQ(std::filesystem::exists(kept().path()), k.kept_left > 0);
+    EXPECT_EQ(std::filesystem::exists(dir / "joutai_unsaved.INI.lock"), k.kept_left > 0);
     EXPECT_EQ(load_environment(ini(), "a").exe, Lines{"/a.txt"});
 
     // Restored edits are the editor's unsaved changes: saving stores them.
