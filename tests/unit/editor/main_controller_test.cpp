@@ -175,8 +175,9 @@ TEST_F(MainControllerTest, StartUpRunsItsStepsInOrder) {
   IniFile store(ini_path());
   save_environment(store, "env", {{"k"}, {"e"}});
   start();
+  // The six settings of the original, then whether the window was maximized.
   const Trace expected = {"windows",  "count_lbl", "settings", "settings", "settings",
-                          "settings", "settings",  "settings", "select"};
+                          "settings", "settings",  "settings", "settings", "select"};
   EXPECT_EQ(trace, expected);
   // Distinct titles in case-blind order, each at most 254 bytes.
   EXPECT_EQ(handle_lst.lines(), (Lines{"A", "b", std::string(254, 'x')}));
