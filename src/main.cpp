@@ -11,21 +11,26 @@
 #include "cli/waiting_handover.h"
 #include "editor/command.h"
 #include "forms/qt/Main.h"
+#include "ipc/address.h"
 #include "ipc/channel.h"
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
+#include "platform/gio/session_bus.h"
 #include "platform/posix/open_files.h"
-#include "platform/system_clock.h"
+#include "platform/posix/system_clock.h"
 #include "platform/qt/after_modal_dialogs.h"
 #include "platform/qt/desktop_notice.h"
 #include "platform/qt/outside_end.h"
 #include "platform/qt/own_windows.h"
 #include "platform/qt/qt_prompts.h"
 #include "platform/qt/qt_scheduler.h"
+#include "platform/qt/settings_file_watch.h"
 #include "platform/window_system_factory.h"
 #include "store/settings_location.h"
 
 int main(int argc, char** argv) {
+  // Before the toolkit or GIO first asks for the session bus.
+  if (!zorvek::ipc::session_bus_configured()) zorvek::forbid_bus_autolaunch();
   zorvek::raise_open_file_limit();
   const std::filesystem::path executable = zorvek::cli::own_executable();
   const zorvek::cli::CommandLine command =
@@ -47,6 +52,14 @@ int main(int argc, char** argv) {
 
   int status = 0;
   zorvek::QtPrompts prompts(nullptr);
+  // Else the editor would start without environments and fail at every save without a reason.
+  if (const std::string problem =
+          zorvek::settings_folder_problem(zorvek::settings_path(executable));
+      !problem.empty()) {
+    zorvek::cli::print_error(problem);
+    prompts.show_error(problem);
+    return static_cast<int>(zorvek::ipc::Status::failed);
+  }
   zorvek::run_command(prompts, [&] {
     // Listening from the start, before the start-up question about kept edits: a command given
     // meanwhile waits for the editor instead of going to a second copy.
@@ -88,6 +101,11 @@ int main(int argc, char** argv) {
                          manager.cancel();
                        }
                      });
+    // joutai.INI edited or replaced by hand while the program runs: the menus follow it, once the
+    // program's own dialogs are closed.
+    zorvek::SettingsFileWatch settings_watch(controller.joutai_ini().path(), [&] {
+      zorvek::after_modal_dialogs(&main_frm, [&] { controller.follow_settings_file(); });
+    });
     // Signals and the loss of the display end it without losing the unsaved edits.
     zorvek::OutsideEnd outside_end(controller);
     zorvek::tell_when_first_shown(&main_frm, desktop_windows.notice());

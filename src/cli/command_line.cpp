@@ -11,15 +11,28 @@ namespace zorvek::cli {
 namespace {
 
 // The toolkit's options that take the next argument as their value.
-constexpr std::array<std::string_view, 15> kToolkitWithValue = {
+constexpr std::array<std::string_view, 16> kToolkitWithValue = {
     "-display",       "-session",  "-platform",        "-platformpluginpath",
     "-platformtheme", "-plugin",   "-qwindowgeometry", "-qwindowicon",
     "-qwindowtitle",  "-geometry", "-style",           "-stylesheet",
-    "-name",          "-title",    "-visual"};
+    "-name",          "-title",    "-visual",          "-icon"};
 
-bool takes_value(std::string_view option) {
-  return std::find(kToolkitWithValue.begin(), kToolkitWithValue.end(), option) !=
-         kToolkitWithValue.end();
+// The toolkit's options that stand alone.
+constexpr std::array<std::string_view, 6> kToolkitAlone = {
+    "-reverse", "-widgetcount", "-nograb", "-dograb", "-sync", "-testability"};
+
+// The toolkit's options written with their value after "=".
+constexpr std::array<std::string_view, 3> kToolkitJoined = {
+    "-style=", "-stylesheet=", "-qmljsdebugger="};
+
+template <std::size_t N>
+bool listed(const std::array<std::string_view, N>& options, std::string_view option) {
+  return std::find(options.begin(), options.end(), option) != options.end();
+}
+
+bool joined(std::string_view option) {
+  return std::any_of(kToolkitJoined.begin(), kToolkitJoined.end(),
+                     [&](std::string_view start) { return option.starts_with(start); });
 }
 
 CommandLine mistake(std::string_view utf8, const std::string& detail = {}) {
@@ -60,6 +73,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args, const std::
       }
       if (name.empty()) return mistake("環境名が空です");
       auto cp932 = codec::to_cp932_exact(name, encoding);
+      if (!cp932 && !codec::valid_text(name, encoding)) {
+        // Its bytes would show only as "?": say what is wrong with it instead.
+        return mistake("環境名がこの環境の文字コード (" + encoding +
+                       ") の文字列として正しくありません");
+      }
       if (!cp932) {
         return mistake("環境名に Shift-JIS (CP932) で表せない文字があります: ", as_given(name));
       }
@@ -69,9 +87,11 @@ CommandLine parse_command_line(const std::vector<std::string>& args, const std::
                             : arg == "--show" ? Action::show
                                               : Action::help;
       if (!choose(action)) return mistake("オプションは一つだけ指定できます: ", as_given(arg));
-    } else if (arg.size() > 1 && arg[0] == '-' && arg[1] != '-') {
-      if (takes_value(arg)) ++i;
-    } else if (arg.rfind("--", 0) == 0) {
+    } else if (listed(kToolkitWithValue, arg)) {
+      ++i;
+    } else if (listed(kToolkitAlone, arg) || joined(arg)) {
+      // Left for the toolkit.
+    } else if (arg.size() > 1 && arg[0] == '-') {
       return mistake("知らないオプションです: ", as_given(arg));
     } else {
       return mistake("余分な引数です: ", as_given(arg));

@@ -22,9 +22,9 @@ struct CommandLine {
   std::string error;  // CP932: for Action::usage
 };
 
-// args: the arguments after the program's name, in encoding (the locale's). Options of the
-// toolkit (one dash, such as "-display :1" or "-session ID" given back by the session manager)
-// are left for it.
+// args: the arguments after the program's name, in encoding (the locale's). The toolkit's own
+// options (one dash, such as "-display :1" or "-session ID" given back by the session manager)
+// are left for it; any other word that starts with a dash is a mistake.
 CommandLine parse_command_line(const std::vector<std::string>& args, const std::string& encoding);
 
 // The text of --help (CP932); ini: where this copy keeps joutai.INI, as the system names it.

@@ -29,9 +29,9 @@ int list_environments(const IniFile& ini) {
   return 0;
 }
 
-// How long a switch handed over may take before the command says what it waits for: longer than
-// any switch whose windows all answer.
-constexpr std::chrono::seconds kSwitchNoticeAfter{3};
+// How long a request handed over may take before the command says what it waits for: longer
+// than any switch whose windows all answer.
+constexpr std::chrono::seconds kNoticeAfter{3};
 
 int switch_environment(const std::filesystem::path& ini, const std::string& name, int& argc,
                        char** argv) {
@@ -40,7 +40,7 @@ int switch_environment(const std::filesystem::path& ini, const std::string& name
   {
     // The running copy may be waiting for its user: a dialog open there, the save question, a
     // message of the switch.
-    const WaitNotice notice(kSwitchNoticeAfter, [] {
+    const WaitNotice notice(kNoticeAfter, [] {
       print_error(
           jp("動いている Zorvek が切り替えを終えるのを待っています（そちらで開いている"
              "質問や入力の画面を閉じると続きます）"));
@@ -68,10 +68,16 @@ std::optional<int> run_without_gui(const CommandLine& command, int& argc, char**
   }
   try {
     const std::filesystem::path ini = settings_path(executable);
+    if (command.action == Action::help) {
+      print_out(help_text(ini.string()));
+      return 0;
+    }
+    // Else an unusable folder would read as one without environments.
+    if (const std::string problem = settings_folder_problem(ini); !problem.empty()) {
+      print_error(problem);
+      return static_cast<int>(ipc::Status::failed);
+    }
     switch (command.action) {
-      case Action::help:
-        print_out(help_text(ini.string()));
-        return 0;
       case Action::list:
         return list_environments(IniFile(ini));
       case Action::switch_to:
@@ -86,7 +92,17 @@ std::optional<int> run_without_gui(const CommandLine& command, int& argc, char**
 }
 
 std::optional<int> show_running_copy(const std::filesystem::path& ini) {
-  const auto reply = ipc::hand_over(ini, {ipc::Request::show, {}});
+  std::optional<ipc::Reply> reply;
+  {
+    // A running copy that does not answer (stopped, or stuck) would otherwise keep this start
+    // waiting without a word.
+    const WaitNotice notice(kNoticeAfter, [] {
+      print_error(
+          jp("すでに動いている Zorvek が設定画面を開くのを待っています（応答がありません。"
+             "そのプロセスが止まっていないか確かめてください）"));
+    });
+    reply = ipc::hand_over(ini, {ipc::Request::show, {}});
+  }
   if (!reply) return std::nullopt;
   return finish(*reply);
 }

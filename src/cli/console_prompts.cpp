@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "platform/codec.h"
+#include "text/printable.h"
 
 namespace zorvek::cli {
 
@@ -10,7 +11,8 @@ namespace {
 
 void print(std::FILE* to, const std::string& cp932) {
   static const std::string encoding = codec::locale_encoding();
-  const std::string text = codec::from_cp932(cp932, encoding) + "\n";
+  // Names and window titles come from others: nothing of theirs may drive the terminal.
+  const std::string text = codec::from_cp932(printable(cp932), encoding) + "\n";
   std::fwrite(text.data(), 1, text.size(), to);
   std::fflush(to);
 }

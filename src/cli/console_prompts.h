@@ -16,7 +16,8 @@ class ConsolePrompts : public Prompts {
   void show_error(const std::string& text) override;
 };
 
-// Writes CP932 text and a line end to standard output or standard error in the locale's encoding.
+// Writes CP932 text and a line end to standard output or standard error in the locale's encoding,
+// its control characters other than line feeds shown escaped.
 void print_out(const std::string& cp932);
 void print_error(const std::string& cp932);
 

@@ -3,7 +3,7 @@
 #include "cli/console_prompts.h"
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
-#include "platform/system_clock.h"
+#include "platform/posix/system_clock.h"
 #include "platform/window_system_factory.h"
 #include "switch/environment_switch.h"
 #include "switch/switch_report.h"
@@ -11,7 +11,7 @@
 namespace zorvek::cli {
 
 ipc::Reply switch_here(const IniFile& ini, const std::string& name) {
-  // Without a desktop it lists no windows: the launch list is opened all the same.
+  // Without a desktop it reaches no windows: the launch list is opened all the same.
   SessionWindowSystem windows;
   GioShell shell;
   SystemClock clock;
@@ -24,6 +24,8 @@ ipc::Reply switch_here(const IniFile& ini, const std::string& name) {
     return reply;
   }
   reply.report = report_lines(*report);
+  // The report's last lines say why; what the kill list names may be open still.
+  if (!report->windows_unreachable.empty()) reply.status = ipc::Status::failed;
   return reply;
 }
 

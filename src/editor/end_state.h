@@ -6,10 +6,12 @@
 
 #include "editor/environment_commands.h"
 #include "platform/list_box.h"
+#include "platform/prompts.h"
 #include "platform/window_properties.h"
 #include "store/edited_environment.h"
 #include "store/ini_file.h"
 #include "store/kept_edits.h"
+#include "store/loss_note.h"
 #include "store/window_settings.h"
 
 namespace zorvek {
@@ -24,12 +26,17 @@ EndState take_end_state(const WindowProperties& window, const EditedEnvironment&
                         const ListBox& kill_lst, const ListBox& active_lst);
 
 // Stores state without a question: the settings into joutai.INI, the unsaved edits into the
-// kept-aside file beside it, never into an environment. Never throws: what cannot be written is
-// told on standard error (there may be no one to see a box) and the rest is still written.
-// Returns whether everything was written.
-bool store_end_state(IniFile& joutai_ini, const EndState& state) noexcept;
+// kept-aside file beside it (else into the second place), never into an environment. Never
+// throws: what cannot be written is told on standard error (there may be no one to see a box)
+// and the rest is still written; edits that could be kept nowhere are recorded as lost, with
+// why, in lost when given. Returns whether everything was written.
+bool store_end_state(IniFile& joutai_ini, const EndState& state, LossNote* lost = nullptr) noexcept;
 
-// At start: offers each set of edits kept aside at an earlier end, oldest first. Yes restores it
+// At start: tells the user of edits an earlier run could not keep, and why.
+void tell_lost_edits(Prompts& prompts, const LossNote& lost);
+
+// At start: offers each set of edits kept aside at an earlier end, oldest first, those beside
+// the settings first. Yes restores it
 // into the editor as unsaved changes of its environment (later sets wait for the next start), No
 // discards it, Cancel leaves it and the rest for the next start. Returns whether a set was
 // restored.

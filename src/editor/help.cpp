@@ -1,5 +1,6 @@
 #include "editor/help.h"
 
+#include <optional>
 #include <system_error>
 
 #include "platform/codec.h"
@@ -7,19 +8,25 @@
 
 namespace zorvek {
 
+namespace {
+
+// path as an entry the program can hold in its own text; nothing when it cannot.
+std::optional<std::string> as_entry(const std::optional<std::filesystem::path>& path) {
+  if (!path) return std::nullopt;
+  return codec::to_cp932_exact(path->string());
+}
+
+}  // namespace
+
 std::string help_document(const std::filesystem::path& executable) {
-  const std::filesystem::path candidates[] = {
-      kHelpDocument,
-      executable.parent_path() / "doc" / "index.html",
-      installed_data_folder(executable) / "doc" / "index.html",
-  };
-  for (const auto& candidate : candidates) {
-    std::error_code ignored;
-    if (!std::filesystem::is_regular_file(candidate, ignored)) continue;
-    // A name the program cannot hold in its own text is passed over.
-    if (auto name = codec::to_cp932_exact(candidate.string())) return *name;
-  }
-  return kHelpDocument;
+  std::error_code ignored;
+  if (std::filesystem::is_regular_file(kHelpDocument, ignored)) return kHelpDocument;
+  return as_entry(shipped_file(executable, std::filesystem::path("doc") / "index.html"))
+      .value_or(kHelpDocument);
+}
+
+std::string readme_entry(const std::filesystem::path& executable) {
+  return as_entry(shipped_file(executable, kReadme)).value_or(std::string("./") + kReadme);
 }
 
 void open_help(Shell& shell, Prompts& prompts, const std::filesystem::path& executable) {

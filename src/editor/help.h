@@ -16,6 +16,14 @@ inline constexpr const char* kHelpDocument = "./doc/index.html";
 // executable, else the one in the installation's data folder; kHelpDocument when none is there.
 std::string help_document(const std::filesystem::path& executable);
 
+// The read-me that comes with the program.
+inline constexpr const char* kReadme = "Readme.txt";
+
+// The launch entry of the first-run sample (CP932): the read-me's full path, so that it is found
+// whatever folder the program is started from (an installed copy's is not the program's), else
+// "./Readme.txt".
+std::string readme_entry(const std::filesystem::path& executable);
+
 // Opens the help document with the desktop's default application; tells the user only when it
 // is missing.
 void open_help(Shell& shell, Prompts& prompts, const std::filesystem::path& executable);

@@ -32,6 +32,11 @@ class ListedWindows : public WindowSystem {
   bool request_close(WindowId id) override { return desktop_.request_close(id); }
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
+  void stop_watching(const std::vector<WindowId>& ids) override { desktop_.stop_watching(ids); }
+  void follow_changes(bool on) override { desktop_.follow_changes(on); }
+  int change_descriptor() const override { return desktop_.change_descriptor(); }
+  bool changed() override { return desktop_.changed(); }
+  std::string unreachable() const override { return desktop_.unreachable(); }
 
   const std::vector<TopLevelWindow>& last_listing() const { return last_; }
   void on_listed(std::function<void()> listed) { listed_ = std::move(listed); }

@@ -2,7 +2,6 @@
 // (window titles, file names, the GUI's strings).
 #pragma once
 
-#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,18 +27,15 @@ std::string locale_encoding();
 // character.
 std::optional<std::string> to_cp932_exact(std::string_view text, const std::string& encoding);
 
+// Whether text is valid in encoding (every byte part of a character there).
+bool valid_text(std::string_view text, const std::string& encoding);
+
 // CP932 to encoding; a character that encoding cannot hold becomes "?".
 std::string from_cp932(std::string_view cp932, const std::string& encoding);
 
 }  // namespace zorvek::codec
 
 namespace zorvek {
-
-// A path as CP932 text, for messages: its UTF-8 (on POSIX its bytes) converted.
-inline std::string path_to_cp932(const std::filesystem::path& path) {
-  const std::u8string utf8 = path.u8string();
-  return codec::to_cp932(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
-}
 
 // Shorthand for the program's own Japanese texts, written in UTF-8 in the sources.
 inline std::string jp(std::string_view utf8) {

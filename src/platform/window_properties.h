@@ -10,6 +10,7 @@ enum class WindowProperty {
   active_height,  // launch-list group
   kill_height,    // kill group
   split_top,      // splitter, from the top of the client area
+  maximized,      // main window maximized (1 or 0); its sizes are then those it has unmaximized
 };
 
 class WindowProperties {

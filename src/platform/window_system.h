@@ -30,10 +30,26 @@ class WindowSystem {
   // Sends the close request and returns without waiting. False when the window cannot be asked
   // politely (it is then left open) or is gone already.
   virtual bool request_close(WindowId id) = 0;
-  // Of `ids`, those that are gone (destroyed, unmapped, withdrawn or closed since their request).
-  // Waits at most `timeout` for a change when none of them is gone yet; zero only looks.
+  // Of `ids`, those that are gone (destroyed, withdrawn or closed since their request; a window
+  // minimised or restored is still open). Waits at most `timeout` for a change when none of them
+  // is gone yet; zero only looks.
   virtual std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                              std::chrono::milliseconds timeout) = 0;
+  // No one waits for these windows any longer: whatever their close requests set up to see them
+  // go is undone.
+  virtual void stop_watching(const std::vector<WindowId>& ids) { (void)ids; }
+
+  // Telling when the listing may have changed, for a view that follows it while shown. While on,
+  // change_descriptor() becomes readable when something may have happened (-1: nothing to watch,
+  // so ask now and then), and changed() says whether the listing may differ since it was last
+  // asked. Off, nothing is followed and nothing is kept.
+  virtual void follow_changes(bool on) { (void)on; }
+  virtual int change_descriptor() const { return -1; }
+  virtual bool changed() { return true; }
+  // Why the last listing could not reach the desktop's windows, for the user (CP932: what is
+  // wrong and what to do about it); empty when it could. An empty listing is no proof that no
+  // window is open.
+  virtual std::string unreachable() const { return {}; }
 };
 
 }  // namespace zorvek

@@ -25,22 +25,26 @@ bool contains_ignore_case(std::string_view text, std::string_view word) {
 std::string x11_only_notice(const Session& session) {
   std::string reason;
   if (contains_ignore_case(session.current_desktop, "GNOME")) {
-    reason =
-        "GNOME Shell 拡張機能「Zorvek window list」が有効になっていません。"
-        "有効にするには、ログインし直してから端末で "
-        "gnome-extensions enable zorvek-windows@zorvek を実行してください"
-        "（GNOME 43・44 では "
-        "zorvek-windows-legacy@zorvek。「拡張機能」アプリからも有効にできます）。\n";
+    reason = jp("GNOME Shell 拡張機能「Zorvek window list」が有効になっていません。") +
+             gnome_extension_advice() + "\n";
   } else {
-    reason = "このデスクトップの Wayland のウィンドウには手が届きません。\n";
+    reason = jp("このデスクトップの Wayland のウィンドウには手が届きません。\n");
   }
   const std::string seen = session.display.empty()
                                ? "ウィンドウは一覧にも終了の対象にもなりません。"
                                : "X11 のプログラム（XWayland）のウィンドウだけが見えます。";
-  return jp(reason + seen);
+  return reason + jp(seen);
 }
 
 }  // namespace
+
+std::string gnome_extension_advice() {
+  return jp(
+      "有効にするには、ログインし直してから端末で "
+      "gnome-extensions enable zorvek-windows@zorvek を実行してください"
+      "（GNOME 43・44 では "
+      "zorvek-windows-legacy@zorvek。「拡張機能」アプリからも有効にできます）。");
+}
 
 Choice choose_window_system(const Session& session,
                             const std::function<bool(WindowSystemKind)>& answers) {

@@ -30,4 +30,7 @@ Choice choose_window_system(const Session& session,
 
 Session current_session();
 
+// How to enable Zorvek's GNOME Shell extension, for the user (CP932).
+std::string gnome_extension_advice();
+
 }  // namespace zorvek

@@ -48,4 +48,8 @@ std::vector<WindowId> SessionWindowSystem::gone_windows(const std::vector<Window
   return chosen_->gone_windows(ids, timeout);
 }
 
+std::string SessionWindowSystem::unreachable() const {
+  return notice_.empty() ? chosen_->unreachable() : notice_;
+}
+
 }  // namespace zorvek

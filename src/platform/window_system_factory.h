@@ -24,6 +24,13 @@ class SessionWindowSystem : public WindowSystem {
   bool request_close(WindowId id) override;
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
+  void stop_watching(const std::vector<WindowId>& ids) override { chosen_->stop_watching(ids); }
+  void follow_changes(bool on) override { chosen_->follow_changes(on); }
+  int change_descriptor() const override { return chosen_->change_descriptor(); }
+  bool changed() override { return chosen_->changed(); }
+  // On a Wayland desktop no backend reaches, the notice: the desktop's own windows are out of
+  // reach even when those of X11 programs are listed.
+  std::string unreachable() const override;
 
  private:
   std::unique_ptr<WindowSystem> chosen_;

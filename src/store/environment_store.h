@@ -44,6 +44,10 @@ EnvironmentLists load_environment(const IniFile& ini, std::string_view name);
 // error is raised, nothing.
 void save_environment(IniFile& ini, std::string_view name, const EnvironmentLists& lists);
 
+// Gives the environment name the spelling (or the name) new_name, where it stands in the file,
+// with its lists. Throws StoreError when the file cannot be written.
+void rename_environment(IniFile& ini, std::string_view name, std::string_view new_name);
+
 // The environment names in file order, each environment once under its first spelling, never the
 // system section (the file's rule for names: listed_kankyou_names).
 std::vector<std::string> environment_names(const IniFile& ini);
@@ -52,8 +56,8 @@ std::vector<std::string> environment_names(const IniFile& ini);
 // (single-byte letters in either case), whose lists a load reads; -1 when there is none.
 int find_environment(const std::vector<std::string>& names, std::string_view name);
 
-// The first-run sample: the environment "例" whose launch list holds ./Readme.txt. Returns its
-// name.
-std::string write_sample_environment(IniFile& ini);
+// The first-run sample: the environment "例" whose launch list holds readme (CP932), the path of
+// the read-me. Returns its name.
+std::string write_sample_environment(IniFile& ini, const std::string& readme);
 
 }  // namespace zorvek

@@ -1,5 +1,9 @@
 #include "store/ini_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -14,20 +18,19 @@ namespace zorvek {
 
 namespace {
 
-[[noreturn]] void throw_write_error(const std::filesystem::path& path) {
-  throw StoreError(path_to_cp932(path) + codec::to_cp932(" に書き込めません"));
+[[noreturn]] void throw_write_error(const std::string& path) {
+  throw StoreError(codec::to_cp932(path) + codec::to_cp932(" に書き込めません"));
 }
 
 // The file that update replaces, locked; throws the write error when there is none.
-std::filesystem::path locked_target(const std::filesystem::path& path,
-                                    std::optional<FileLock>& lock) {
+std::string locked_target(const std::string& path, std::optional<FileLock>& lock) {
   for (int attempt = 0; attempt < 10; ++attempt) {
     const ReplaceTarget target = resolve_replace_target(path);
     if (target.kind == ReplaceTarget::Kind::kDanglingLink) {
       // Writing through it would put a file where the user expects another one, or replace the
       // link with a file of its own: the user is told where it leads instead.
-      throw StoreError(path_to_cp932(path) + codec::to_cp932(" に書き込めません（リンク先の ") +
-                       path_to_cp932(target.link_target) + codec::to_cp932(" がありません）"));
+      throw StoreError(codec::to_cp932(path) + codec::to_cp932(" に書き込めません（リンク先の ") +
+                       codec::to_cp932(target.link_target) + codec::to_cp932(" がありません）"));
     }
     if (target.kind != ReplaceTarget::Kind::kFile) throw_write_error(path);
     lock.emplace(target.file);
@@ -44,7 +47,7 @@ std::filesystem::path locked_target(const std::filesystem::path& path,
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 IniDocument IniFile::read() const {
-  FileContent content = read_whole_file(path_);
+  FileContent content = read_whole_file(path_.string());
   if (content.status != FileContent::Status::kRead) return IniDocument();
   return IniDocument::adopt(std::move(content.bytes), content.size);
 }
@@ -94,9 +97,17 @@ void IniFile::delete_key(std::string_view section, std::string_view key) noexcep
 }
 
 void IniFile::update(const std::function<void(IniDocument&)>& change) {
-  const std::filesystem::path& path = path_;
+  change_file(change, false);
+}
+
+void IniFile::update_or_remove(const std::function<void(IniDocument&)>& change) {
+  change_file(change, true);
+}
+
+void IniFile::change_file(const std::function<void(IniDocument&)>& change, bool remove_when_empty) {
+  const std::string path = path_.string();
   std::optional<FileLock> lock;
-  const std::filesystem::path file = locked_target(path, lock);
+  const std::string file = locked_target(path, lock);
 
   FileContent content = read_whole_file(file);
   // A file that is there but cannot be read must not be replaced by what little we know of it.
@@ -105,13 +116,21 @@ void IniFile::update(const std::function<void(IniDocument&)>& change) {
   if (content.status == FileContent::Status::kRead) {
     // A file the user may not write is refused, though renaming over it would work; and one the
     // user made read-only is refused even when running as root.
-    if (!may_replace(file, content.ownership)) throw_write_error(path);
+    if (!(content.ownership.mode & S_IWUSR) ||
+        faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
+      throw_write_error(path);
+    }
     keep = content.ownership;
   }
 
   IniDocument doc = IniDocument::adopt(std::move(content.bytes), content.size);
   change(doc);
   if (doc.unchanged()) return;
+  if (remove_when_empty && doc.section_names().empty()) {
+    if (!remove_file(file)) throw_write_error(path);
+    lock->remove();
+    return;
+  }
   // A folder that cannot be flushed after the rename is no write error: the new file is in
   // place, whole, and every reader sees it; a power cut could at worst bring back the old file,
   // whole as well. Reporting it as failed would ask the user to save what is saved.

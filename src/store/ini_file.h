@@ -47,8 +47,13 @@ class IniFile {
   // result replaces the file. When change throws, the file is left as it was and the exception
   // goes on. Nothing is written when change leaves the document as it was.
   void update(const std::function<void(IniDocument&)>& change);
+  // The same for a file that is only there while it holds something: left without a section,
+  // it is removed, with its lock file.
+  void update_or_remove(const std::function<void(IniDocument&)>& change);
 
  private:
+  void change_file(const std::function<void(IniDocument&)>& change, bool remove_when_empty);
+
   std::filesystem::path path_;
 };
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/kankyou_name.h"
+#include "store/settings_location.h"
 #include "text/cp932.h"
 
 namespace zorvek {
@@ -24,6 +25,10 @@ std::vector<std::string> storable(const std::vector<std::string>& entries) {
 
 std::filesystem::path kept_edits_path(const std::filesystem::path& joutai_ini) {
   return joutai_ini.parent_path() / kKeptEditsFileName;
+}
+
+std::filesystem::path kept_edits_second_path(const std::filesystem::path& joutai_ini) {
+  return state_folder() / ("joutai_unsaved-" + settings_key(joutai_ini) + ".INI");
 }
 
 void keep_aside(IniFile& kept, const KeptEdits& edits) {
@@ -57,7 +62,7 @@ std::vector<KeptSet> read_kept(const IniFile& kept) {
 }
 
 void forget_kept(IniFile& kept, const std::string& section) {
-  kept.erase_section(section);
+  kept.update_or_remove([&](IniDocument& doc) { doc.erase_section(section); });
 }
 
 }  // namespace zorvek

@@ -1,5 +1,6 @@
 // Unsaved edits kept aside when the program is ended from outside (a signal, the display lost):
-// a file of their own beside joutai.INI, one section per ending, offered at the next start. They
+// a file of their own beside joutai.INI (else in a second place), one section per ending, offered
+// at the next start. They
 // never go into joutai.INI, whose environments hold only what the user saved.
 #pragma once
 
@@ -32,6 +33,9 @@ struct KeptSet {
 
 // The kept-aside file beside the settings file.
 std::filesystem::path kept_edits_path(const std::filesystem::path& joutai_ini);
+// The second place, for when that one cannot be written: a file named after the settings file in
+// the program's state folder.
+std::filesystem::path kept_edits_second_path(const std::filesystem::path& joutai_ini);
 
 // Adds edits as a section of their own, in one atomic replacement of the file, so that two
 // copies ended at once keep both. An entry too long to store is kept cut to kMaxEntryBytes.
@@ -41,7 +45,8 @@ void keep_aside(IniFile& kept, const KeptEdits& edits);
 // Every set kept, oldest first; none when the file is missing.
 std::vector<KeptSet> read_kept(const IniFile& kept);
 
-// Removes one set once it has been restored or discarded. Throws StoreError.
+// Removes one set once it has been restored or discarded; the file goes with the last one.
+// Throws StoreError.
 void forget_kept(IniFile& kept, const std::string& section);
 
 }  // namespace zorvek

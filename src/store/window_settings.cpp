@@ -1,6 +1,7 @@
 #include "store/window_settings.h"
 
 #include <string>
+#include <utility>
 
 #include "store/environment_store.h"
 #include "store/ini_syntax.h"
@@ -13,6 +14,9 @@ struct Setting {
   WindowProperty property;
   const char* key;
   bool is_flag;
+  // Written only when on or already in the file: a file written by a program that never knew the
+  // key stays as it was while the setting is off.
+  bool only_when_on = false;
 };
 
 // In the order they are read and written.
@@ -23,6 +27,8 @@ constexpr Setting kSettings[] = {
     {WindowProperty::active_height, "active_height", false},
     {WindowProperty::kill_height, "kill_height", false},
     {WindowProperty::split_top, "split_top", false},
+    // Missing from older files: not maximized.
+    {WindowProperty::maximized, "form_maximized", true, true},
 };
 
 }  // namespace
@@ -38,7 +44,7 @@ WindowSettingsCopy::WindowSettingsCopy(const WindowProperties& window) {
 }
 
 void read_settei(const IniFile& ini, WindowProperties& window) {
-  // The file is read once for all six.
+  // The file is read once for all of them.
   const IniDocument doc = ini.read();
   for (const Setting& s : kSettings) {
     // A missing key or one that is not a number gives the default: off, or the value as it is.
@@ -54,10 +60,38 @@ void write_settei(IniFile& ini, const WindowProperties& window) {
   ini.update([&](IniDocument& doc) {
     for (const Setting& s : kSettings) {
       const int value = window.property(s.property);
+      if (s.only_when_on && value == 0 && !doc.value(kSystemSection, s.key)) continue;
       doc.set_value(kSystemSection, s.key,
                     s.is_flag ? (value != 0 ? "1" : "0") : std::to_string(value));
     }
   });
+}
+
+void GivenSizes::shown(const WindowSizes& sizes) {
+  if (shown_ && *shown_ == sizes) return;
+  shown_before_ = std::exchange(shown_, sizes);
+}
+
+void GivenSizes::maximized(const WindowSizes& sizes) {
+  if (shown_ && *shown_ == sizes) shown_ = std::exchange(shown_before_, std::nullopt);
+}
+
+WindowSizes GivenSizes::to_store() const {
+  WindowSizes out = stored_;
+  if (!shown_) return out;
+  const WindowSizes& given = *shown_;
+  const bool resized =
+      !placed_ || given.form_width != placed_->first || given.form_height != placed_->second;
+  if (resized) {
+    out.form_width = given.form_width;
+    out.form_height = given.form_height;
+  }
+  if (resized || divided_) {
+    out.active_height = given.active_height;
+    out.kill_height = given.kill_height;
+    out.split_top = given.split_top;
+  }
+  return out;
 }
 
 }  // namespace zorvek

@@ -4,13 +4,15 @@
 
 #include <array>
 #include <cstddef>
+#include <optional>
+#include <utility>
 
 #include "platform/window_properties.h"
 #include "store/ini_file.h"
 
 namespace zorvek {
 
-// The six settings as they were at one moment, to be written when the window may be gone.
+// The settings as they were at one moment, to be written when the window may be gone.
 class WindowSettingsCopy final : public WindowProperties {
  public:
   WindowSettingsCopy() = default;
@@ -21,7 +23,50 @@ class WindowSettingsCopy final : public WindowProperties {
   }
 
  private:
-  std::array<int, static_cast<std::size_t>(WindowProperty::split_top) + 1> values_{};
+  std::array<int, static_cast<std::size_t>(WindowProperty::maximized) + 1> values_{};
+};
+
+// The main window's sizes that the settings keep.
+struct WindowSizes {
+  int form_width = 0;
+  int form_height = 0;
+  int active_height = 0;
+  int kill_height = 0;
+  int split_top = 0;
+  bool operator==(const WindowSizes&) const = default;
+};
+
+// Which sizes the end of the run stores: only those the user gave the window. The stored sizes
+// fitted by the program to a smaller or more scaled screen, a division of the window that only
+// followed the layout, or a window never shown are not the user's: the stored ones are then
+// written back as they were read.
+class GivenSizes {
+ public:
+  explicit GivenSizes(const WindowSizes& stored) : stored_(stored) {}
+
+  // The stored sizes, as read at start.
+  const WindowSizes& stored() const { return stored_; }
+  WindowSizes& stored() { return stored_; }
+  // The program gave the window this size (placed it, fitted it to the screen).
+  void placed(int width, int height) { placed_ = {width, height}; }
+  // The user moved the division between the window's two parts.
+  void divided() { divided_ = true; }
+  // The window has these sizes now, on screen and neither maximized nor minimized.
+  void shown(const WindowSizes& sizes);
+  // The window has just become maximized with these sizes: a change to them that came first
+  // was the maximizing, not the user.
+  void maximized(const WindowSizes& sizes);
+
+  // The window's own size once the user has resized it; its division once the user has moved it
+  // or resized the window (the division then follows the window).
+  WindowSizes to_store() const;
+
+ private:
+  WindowSizes stored_;
+  std::optional<std::pair<int, int>> placed_;
+  bool divided_ = false;
+  std::optional<WindowSizes> shown_;
+  std::optional<WindowSizes> shown_before_;
 };
 
 // Applies the stored settings; a missing key or one that is not a number leaves the property as
@@ -29,7 +74,7 @@ class WindowSettingsCopy final : public WindowProperties {
 void read_settei(const IniFile& ini, WindowProperties& window);
 // The stored state of the log switch ("ログを保存する"): off when missing.
 bool logging_on(const IniFile& ini);
-// Stores all six settings from the window's properties, in one change of the file.
+// Stores all the settings from the window's properties, in one change of the file.
 void write_settei(IniFile& ini, const WindowProperties& window);
 
 }  // namespace zorvek

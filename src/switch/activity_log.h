@@ -2,7 +2,6 @@
 // appended to a file of the day.
 #pragma once
 
-#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -34,10 +33,10 @@ class ActivityLog {
   bool write_launch(std::string_view entry, const std::tm& time);
 
  private:
-  explicit ActivityLog(std::intptr_t file) : file_(file) {}
+  explicit ActivityLog(int fd) : fd_(fd) {}
   bool write_line(std::string_view word, std::string_view entry, const std::tm& time);
 
-  std::intptr_t file_;  // an append_file handle
+  int fd_;
   bool failed_ = false;
 };
 

@@ -29,6 +29,14 @@ KillReport CloseRound::close_by_title(std::string_view text) {
   return report;
 }
 
+CloseRound::~CloseRound() {
+  std::vector<WindowId> asked;
+  for (const WindowId id : asked_) {
+    if (!gone_.contains(id)) asked.push_back(id);
+  }
+  if (!asked.empty()) windows_.stop_watching(asked);
+}
+
 void CloseRound::start_wait(SteadyNow now) {
   now_ = std::move(now);
   deadline_ = now_() + kCloseWait;

@@ -27,6 +27,10 @@ using SteadyNow = std::function<std::chrono::steady_clock::time_point()>;
 class CloseRound {
  public:
   explicit CloseRound(WindowSystem& windows) : windows_(windows) {}
+  // The round is over: the windows asked are no longer watched.
+  ~CloseRound();
+  CloseRound(const CloseRound&) = delete;
+  CloseRound& operator=(const CloseRound&) = delete;
 
   // Asks the first listed window (top of the stacking order first) whose title matches text by
   // title_matches() and that was not chosen before in this round to close. The result is asked,

@@ -31,6 +31,7 @@ enum class LaunchOutcome {
   missing,         // the file does not exist
   no_application,  // nothing is set to open its type
   failed,          // any other failure (not allowed, could not be started, ...)
+  not_started,     // not opened: the program was ended from outside before its turn
 };
 
 struct LaunchReport {
@@ -45,14 +46,19 @@ struct SwitchReport {
   std::vector<LaunchReport> launches;
   // The day's log was to be written but could not be opened or written whole.
   bool log_failed = false;
+  // Why the desktop's windows could not be reached when the kill list was looked up (CP932); empty
+  // when they were. An entry that matched no window then says nothing of what is open.
+  std::string windows_unreachable{};
 
   // Every window reached has gone and every entry was opened. An entry that matched no window
-  // went as asked: what it names is not open, which is what the switch is for.
+  // went as asked: what it names is not open, which is what the switch is for; but not when the
+  // windows could not be reached.
   bool went_as_asked() const;
 };
 
 // One CP932 line per entry, kill entries first, in list order, e.g.
-// "終了 メモ帳: 「無題 - メモ帳」を閉じました".
+// "終了 メモ帳: 「無題 - メモ帳」を閉じました"; then a line for windows that could not be
+// reached and one for the log, when it failed.
 std::vector<std::string> report_lines(const SwitchReport& report);
 
 // The notification for a switch that did not go as asked or could not write its log: a CP932

@@ -66,6 +66,7 @@ void SwitchRun::send_close_requests(SteadyNow now) {
   for (const std::string& entry : target_.kill) {
     if (entry.empty()) continue;
     report_.kills.push_back(round_.close_by_title(entry));
+    report_.windows_unreachable = services_.windows.unreachable();
     // The line is written whether a window was reached or not.
     if (to != nullptr && !to->write_close(entry, services_.clock.local_now())) {
       stop_logging(services_.flg_log_mnu, to, report_);
@@ -78,8 +79,12 @@ SwitchReport SwitchRun::launch_all() {
   round_.settle(report_.kills);
   ActivityLog* to = log_ && services_.flg_log_mnu.checked() ? &*log_ : nullptr;
   for (const std::string& entry : target_.launch) {
-    if (stopped_) break;
     if (entry.empty()) continue;
+    // Named in the report, so that whoever asked knows what is not open.
+    if (stopped_) {
+      report_.launches.push_back({entry, LaunchOutcome::not_started});
+      continue;
+    }
     const OpenResult result = launch_entry(services_.shell, services_.prompts, entry);
     report_.launches.push_back({entry, launch_outcome(result)});
     if (to != nullptr && !to->write_launch(entry, services_.clock.local_now())) {

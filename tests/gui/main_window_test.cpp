@@ -491,13 +491,14 @@ TEST_F(MainWindowTest, GeometryComesBackAtTheNextStart) {
 }
 
 TEST_F(MainWindowTest, GeometryStoredOutOfReasonIsBroughtOntoTheScreen) {
-  const std::vector<std::vector<const char*>> cases = {
-      {"0x7fffffff", "-5", "99999"},
-      {"641", "565", "259"},
-      {"-100", "5000", "-1"},
-      {"1", "1", "0"},
+  // Each: what the file holds, and what it holds as numbers.
+  const std::vector<std::pair<std::vector<const char*>, Stored>> cases = {
+      {{"0x7fffffff", "-5", "99999"}, {0x7fffffff, -5, 257, 99999, 257}},
+      {{"641", "565", "259"}, {641, 565, 257, 259, 257}},
+      {{"-100", "5000", "-1"}, {-100, 5000, 257, -1, 257}},
+      {{"1", "1", "0"}, {1, 1, 257, 0, 257}},
   };
-  for (const auto& c : cases) {
+  for (const auto& [c, read] : cases) {
     SCOPED_TRACE(std::string(c[0]) + "x" + c[1] + ", " + c[2]);
     for (const bool shown : {true, false}) {
       testing::write_file(dir / "joutai.INI",
@@ -513,19 +514,36 @@ TEST_F(MainWindowTest, GeometryStoredOutOfReasonIsBroughtOntoTheScreen) {
         EXPECT_GE(w.width(), w.minimumWidth());
         EXPECT_GE(w.height(), w.minimumHeight());
         expect_laid_out(w);
-        const Stored now = had(w);
-        w.FormDestroy();
-        // What the window really had, and nothing else.
-        expect_same(stored(dir / "joutai.INI"), now);
-      } else {
-        // Never shown: what it would have had, which the next start then shows unchanged.
-        w.FormDestroy();
-        const Stored written = stored(dir / "joutai.INI");
-        frm.reset();
-        auto next = make();
-        next->show();
-        expect_same(had(*next), written);
       }
+      w.FormDestroy();
+      // The program's fit is not the user's: the file keeps what it held.
+      expect_same(stored(dir / "joutai.INI"), read);
+    }
+  }
+}
+
+TEST_F(MainWindowTest, GeometryTheProgramFittedOrNeverShowedIsStoredAsItWasRead) {
+  // 700x560 does not fit the scaled screen of the scaled run; nowhere does the layout give the
+  // launch group and the splitter exactly these.
+  const Stored read{700, 560, 266, 259, 270};
+  enum class End { destroyed, from_outside };
+  for (const bool shown : {true, false}) {
+    for (const End end : {End::destroyed, End::from_outside}) {
+      SCOPED_TRACE(std::string(shown ? "shown" : "in the tray") +
+                   (end == End::destroyed ? ", ended" : ", ended from outside"));
+      testing::write_file(dir / "joutai.INI",
+                          "[one]\r\n[Zorveksystem]\r\nform_width=700\r\nform_height=560\r\n"
+                          "active_height=266\r\nkill_height=259\r\nsplit_top=270\r\n");
+      auto frm = make();
+      if (shown) frm->show();
+      if (end == End::destroyed) {
+        frm->FormDestroy();
+      } else {
+        // As a signal ends it: what was noted when the loop was last idle.
+        frm->controller().note_end_state();
+        frm->controller().end_abruptly();
+      }
+      expect_same(stored(dir / "joutai.INI"), read);
     }
   }
 }

@@ -98,8 +98,13 @@ TEST(OwnWindows, OnWaylandOwnWindowsAreKnownByApplicationIdAndTitle) {
   desktop.set_owner(900002, "zorvek-2");
   desktop.add(900003, "Notes");
   desktop.set_owner(900003, "zorvek-2");
-  desktop.add(900004, "Notes");  // a second own window of that title, but only one is shown
-  desktop.set_owner(900004, "zorvek-2");
+  desktop.add(900004, "Notes");  // a second own window of that title, but only one is shown:
+  desktop.set_owner(900004, "zorvek-2");  // no widget is behind it, so it is a toolkit's helper
+  desktop.add(900006, "Zorvek");          // a tooltip or a balloon
+  desktop.set_owner(900006, "zorvek-2");
+  QWidget tooltip(nullptr, Qt::ToolTip);
+  tooltip.setWindowTitle(QStringLiteral("Zorvek"));
+  tooltip.show();
   // Another program's window whose id happens to be one of our native ids (Qt's Wayland windows
   // all have 1): not ours.
   const auto native = static_cast<WindowId>(editor.winId());
@@ -107,7 +112,10 @@ TEST(OwnWindows, OnWaylandOwnWindowsAreKnownByApplicationIdAndTitle) {
   desktop.set_owner(native, "foot");
   OwnWindowsFirst own(desktop, {false, "zorvek-2"});
 
-  ASSERT_EQ(own.top_level_windows().size(), 5u);
+  std::vector<WindowId> listed;
+  for (const TopLevelWindow& w : own.top_level_windows()) listed.push_back(w.id);
+  EXPECT_EQ(listed, (std::vector<WindowId>{900001, 900002, 900003, native}))
+      << "the program's own helpers are no windows to close";
   EXPECT_TRUE(own.request_close(native));
   EXPECT_TRUE(editor.isVisible());
   EXPECT_TRUE(own.request_close(900002));

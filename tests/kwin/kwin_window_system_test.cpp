@@ -61,6 +61,17 @@ TEST(KWinWindowSystem, ListsAndClosesUnderPlasma6Names) {
             std::vector<std::string>{"Six B"});
 }
 
+TEST(KWinWindowSystem, WindowsOfOneCaptionKeepTheirOwnTitle) {
+  // KWin shows the second "Twin" as "Twin <2>"; a kill entry, and the report, know it as "Twin".
+  // A title of its own that only looks numbered stays as it is.
+  TestWindows test({"Twin", "Solo <2>"});
+  ASSERT_TRUE(test.ready());
+  ASSERT_TRUE(test.open("Twin"));
+  EXPECT_EQ(
+      titles(KWinWindowSystem().top_level_windows(), {"Twin", "Twin <2>", "Solo <2>", "Solo"}),
+      (std::vector<std::string>{"Twin", "Solo <2>", "Twin"}));
+}
+
 // Another program of the session answering every connection on the bus as KWin's scripts do,
 // under the tokens a counter would give; returns how many answers were refused.
 int forge_answers(const std::string& forged_list) {

@@ -13,8 +13,8 @@ import unittest
 from processes import PrintingProcess, wait_for
 from sway import sway_windows
 
-BINARY, WATCHER = sys.argv[1], sys.argv[2]
-del sys.argv[1:3]
+BINARY, WATCHER, WAYLAND_DRAG = sys.argv[1], sys.argv[2], sys.argv[3]
+del sys.argv[1:4]
 
 EDITOR = "Zorvek ( 環境設定 )"
 # sway tells its windows to any client; on KWin and GNOME Shell the program's own protocol log
@@ -112,6 +112,46 @@ class OwnWindowsOnWaylandTest(unittest.TestCase):
             self.assertTrue(wait_for(lambda: not self.editor(), 15.0), toplevels())
         self.assertEqual(self.compositor_close_requests(), [])
         self.assertIsNone(self.gui.poll(), "went to the tray, still running")
+
+    def test_a_tray_that_asks_for_the_menu_gets_the_environments_in_the_editor(self):
+        # swaybar shows no menus of its own: a right click calls the item's ContextMenu.
+        if not SWAY:
+            self.skipTest("Plasma and GNOME show the item's menu themselves")
+        # A pointer plugged in before the program starts, as on a desktop with a mouse.
+        mouse = subprocess.Popen([WAYLAND_DRAG, "--plug"], stdin=subprocess.PIPE,
+                                 stdout=subprocess.PIPE)
+        try:
+            self.assertEqual(mouse.stdout.readline(), b"plugged\n")
+            self.watcher = Watcher()
+            self.start()
+            services = self.watcher.registered()
+            self.assertEqual(len(services), 1, self.watcher.lines)
+            subprocess.run(["gdbus", "call", "--session", "--dest", services[0],
+                            "--object-path", "/StatusNotifierItem",
+                            "--method", "org.kde.StatusNotifierItem.ContextMenu", "100", "5"],
+                           check=True, capture_output=True, timeout=10)
+            self.assertTrue(wait_for(self.editor, 15.0), toplevels())
+            # The tray's menu opens over the editor (a window of its own on sway, as a menu
+            # nobody clicked into yet cannot grab); its last item is the environment.
+            menu = wait_for(lambda: [w for w in sway_windows()
+                                     if w["app_id"] == "zorvek-%d" % self.gui.pid
+                                     and w.get("name") != EDITOR], 15.0)
+            self.assertTrue(menu, toplevels())
+            time.sleep(0.5)
+            menu = [w for w in sway_windows() if w["id"] == menu[0]["id"]][0]
+            x = menu["rect"]["x"] + menu["window_rect"]["x"] + menu["window_rect"]["width"] // 2
+            y = (menu["rect"]["y"] + menu["window_rect"]["y"] + menu["window_rect"]["height"]
+                 - 8)
+            click = subprocess.run([WAYLAND_DRAG, "--drag", str(x), str(y), str(x), str(y)],
+                                   capture_output=True, timeout=30)
+            self.assertEqual(click.returncode, 0, click.stdout + click.stderr)
+            # "work" closes the editor, which leaves for the tray.
+            self.assertTrue(wait_for(lambda: not self.editor(), 15.0), toplevels())
+            self.assertIsNone(self.gui.poll())
+        finally:
+            mouse.stdin.close()
+            mouse.wait(timeout=30)
+            mouse.stdout.close()
 
     def test_without_a_tray_the_editor_is_shown(self):
         self.start()

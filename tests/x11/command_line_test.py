@@ -6,14 +6,15 @@ its own joutai.INI, is left alone."""
 import datetime
 import os
 import shutil
+import signal
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
-from desktop import (DefaultApplication, TestWindows, Zorvek, find_windows, tray_icon, wait_for,
-                     xdotool)
+from desktop import (DefaultApplication, TestWindows, Zorvek, click_at, find_windows, tray_icon,
+                     wait_for, xdotool)
 
 BINARY, TEST_WINDOWS, XDND_DROP = sys.argv[1], sys.argv[2], sys.argv[3]
 del sys.argv[1:4]
@@ -32,6 +33,27 @@ def log_words(folder):
     with open(os.path.join(folder, log_name()), "rb") as f:
         lines = f.read().decode("cp932").split("\r\n")
     return [(line[:2], line[25:]) for line in lines if line]
+
+
+def marked_processes(mark):
+    """The processes whose environment holds ZORVEK_TEST_MARK=mark."""
+    found = []
+    for name in os.listdir("/proc"):
+        try:
+            with open(f"/proc/{name}/environ", "rb") as f:
+                if f"ZORVEK_TEST_MARK={mark}".encode() in f.read().split(b"\0"):
+                    found.append(int(name))
+        except (OSError, ValueError):
+            continue
+    return found
+
+
+def command_of(pid):
+    try:
+        with open(f"/proc/{pid}/cmdline", "rb") as f:
+            return f.read().replace(b"\0", b" ").decode(errors="replace")
+    except OSError:
+        return ""
 
 
 class CommandLineTest(unittest.TestCase):
@@ -101,6 +123,23 @@ class CommandLineTest(unittest.TestCase):
         sockets = os.listdir(os.path.join(os.environ["XDG_RUNTIME_DIR"], "zorvek"))
         self.assertTrue(any(name.endswith(".sock") for name in sockets), sockets)
 
+    def test_without_a_session_bus_no_bus_is_started(self):
+        # No bus address and none in XDG_RUNTIME_DIR: the D-Bus libraries would start one for the
+        # display, whose daemon outlives Zorvek. A mark in the environment finds what it started.
+        mark = "zorvek-bus-test-%d" % os.getpid()
+        self.env.pop("DBUS_SESSION_BUS_ADDRESS", None)
+        self.env["ZORVEK_TEST_MARK"] = mark
+        self.check_handed_over()
+        started = [pid for pid in marked_processes(mark) if pid != self.app.proc.pid]
+        strays = [(pid, command_of(pid)) for pid in started if "dbus" in command_of(pid)]
+        for pid, _ in strays:
+            os.kill(pid, signal.SIGKILL)
+        self.assertEqual(strays, [])
+        sockets = os.listdir(os.path.join(os.environ["XDG_RUNTIME_DIR"], "zorvek"))
+        self.assertTrue(any(name.endswith(".sock") for name in sockets), sockets)
+        # The programs it starts get the environment it was given.
+        self.assertEqual(self.apps.bus_addresses(), ["unset"])
+
     def test_switch_with_none_running_is_done_by_the_command_without_a_window(self):
         done = self.command("--switch", "仕事")
         self.assertEqual(done.returncode, 0, done.stderr.decode())
@@ -134,24 +173,101 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(self.apps.opened(), [])
         self.assertIsNone(self.app.proc.poll())
 
-    def test_a_name_written_into_the_file_after_the_start_is_explained(self):
+    def test_the_file_replaced_or_edited_while_running_is_followed_by_the_tray_and_the_command(self):
         self.start_running_copy()
+        # Replaced by rename, as a copy from elsewhere or an editor's save does: a third
+        # environment, 休み, closes the hidden zv Gamma.
+        ini = ("[遊び]\r\nkill0=zv Beta\r\n[仕事]\r\nkill0=zv Alpha\r\n"
+               "[休み]\r\nkill0=zv Gamma\r\n[Zorveksystem]\r\nmake_log_flg=1\r\n")
+        with open(self.app.ini + ".new", "wb") as f:
+            f.write(ini.encode("cp932"))
+        os.replace(self.app.ini + ".new", self.app.ini)
+        time.sleep(1)
+        x, y = tray_icon()
+        click_at(x, y, button=3)
+        time.sleep(0.5)
+        # 設定, バージョン情報, ヘルプ, バイバイ, then the third environment after the separator.
+        for _ in range(7):
+            xdotool("key", "Down")
+        xdotool("key", "Return")
+        self.assertEqual(self.windows.wait_closes(1), [2])
+
+        # Then written in place: 週末 closes zv Beta, switched by the running copy.
         with open(self.app.ini, "ab") as f:
-            f.write("[休み]\r\nkill0=zv Beta\r\n".encode("cp932"))
-        self.assertIn("休み", self.command("--list").stdout.decode())
-        done = self.command("--switch", "休み")
-        self.assertEqual(done.returncode, 1)
-        self.assertIn("起動後に joutai.INI に書き加えられた", done.stderr.decode())
+            f.write("[週末]\r\nkill0=zv Beta\r\n".encode("cp932"))
+        done = self.command("--switch", "週末")
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        self.assertEqual(self.windows.wait_closes(2), [2, 1])
+        self.assertEqual(log_words(self.app.dir), [("終了", "zv Gamma"), ("終了", "zv Beta")])
+
+    def test_mistakes_are_usage_errors_told_plainly_and_nothing_reaches_the_terminal_raw(self):
+        cases = [
+            # (arguments, exit status, what standard error says)
+            (["-x"], 2, "知らないオプションです: -x"),
+            # Not text in the locale's encoding (UTF-8 here): said so, not shown as "?".
+            (["--switch", b"caf\xe9"], 2, "文字コード (UTF-8) の文字列として正しくありません"),
+            # An escape sequence in a name is shown, not obeyed.
+            (["--switch", "a\x1b[31mRED\rX"], 1, "「a\\x1B[31mRED\\x0DX」はありません"),
+        ]
+        env = dict(self.env, LC_ALL="C.UTF-8")
+        for args, status, said in cases:
+            done = self.command(*args, env=env, timeout=20)
+            err = done.stderr.decode(errors="replace")
+            self.assertEqual(done.returncode, status, (args, err))
+            self.assertIn(said, err, args)
+            self.assertNotIn(b"\x1b", done.stdout + done.stderr, args)
+            self.assertNotIn(b"\r", done.stdout + done.stderr, args)
+        self.assertEqual(find_windows(MAIN_TITLE, only_visible=False), [])
+
+    def test_windows_out_of_reach_are_told_and_the_launch_list_still_runs(self):
+        # No display, a display that cannot be opened, GNOME on Wayland without the extension:
+        # nothing is closed, nothing is taken for closed, and the launch list opens as usual.
+        cases = [("no display", {}, "DISPLAY も WAYLAND_DISPLAY も"),
+                 ("dead display", {"DISPLAY": ":987"}, "「:987」を開けません"),
+                 ("GNOME without the extension",
+                  {"XDG_SESSION_TYPE": "wayland", "XDG_CURRENT_DESKTOP": "GNOME"},
+                  "gnome-extensions enable")]
+        for what, extra, reason in cases:
+            with self.subTest(what):
+                env = {k: v for k, v in self.env.items()
+                       if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XDG_SESSION_TYPE")}
+                env.update(extra)
+                done = self.command("--switch", "仕事", env=env)
+                out = done.stdout.decode()
+                self.assertEqual(done.returncode, 4, out + done.stderr.decode())
+                self.assertNotIn("一致するウィンドウがありません", out)
+                self.assertIn("確かめられませんでした", out)
+                self.assertIn(reason, out)
+                self.assertIn("one.zvtest: 開きました", out)
+                opened = wait_for(lambda: self.apps.opened(), 10, "the document opened")
+                self.assertEqual(len(opened), 1)
+                os.remove(self.apps.record)
         self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
 
-    def test_switch_with_none_running_needs_no_display(self):
-        env = dict(self.env)
-        env.pop("DISPLAY")
-        done = self.command("--switch", "仕事", env=env)
-        self.assertEqual(done.returncode, 0, done.stderr.decode())
-        # No window can be reached: nothing closed, the launch list opened all the same.
-        self.assertEqual(len(done.stdout.decode().splitlines()), 3)
-        wait_for(lambda: self.apps.opened(), 10, "the document opened")
+    def test_a_settings_folder_that_cannot_be_used_is_named_with_the_reason(self):
+        # An installed copy keeps joutai.INI under XDG_CONFIG_HOME, here a file.
+        prefix = os.path.join(self.elsewhere, "usr")
+        os.makedirs(os.path.join(prefix, "bin"))
+        os.makedirs(os.path.join(prefix, "share", "zorvek"))
+        exe = os.path.join(prefix, "bin", "zorvek")
+        shutil.copy2(self.app.exe, exe)
+        config = os.path.join(self.elsewhere, "config")
+        with open(config, "w") as f:
+            f.write("not a folder\n")
+        env = dict(self.env, XDG_CONFIG_HOME=config)
+        for args in (["--list"], ["--switch", "例"], []):
+            with self.subTest(args=args):
+                command = subprocess.Popen([exe, *args], cwd=self.elsewhere, env=env,
+                                           stdout=subprocess.PIPE, stderr=subprocess.PIPE)
+                if not args:
+                    # The editor says so in a box as well.
+                    box = wait_for(lambda: find_windows("Zorvek"), 20, "the error box")[0]
+                    xdotool("windowactivate", "--sync", box)
+                    xdotool("key", "Return")
+                out, err = command.communicate(timeout=30)
+                self.assertEqual(command.returncode, 4, err.decode())
+                self.assertEqual(out, b"")
+                self.assertIn(f"{config}: Not a directory", err.decode())
         self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
 
     def test_list_needs_no_display_and_keeps_the_files_order(self):
@@ -174,6 +290,21 @@ class CommandLineTest(unittest.TestCase):
         xdotool("key", "c")  # 閉じる
         wait_for(lambda: not find_windows(MAIN_TITLE), 10, "the editor to go to the tray")
         self.assertEqual(self.command("--show").returncode, 0)
+        self.app.main_window()
+
+    def test_a_start_while_the_running_copy_is_stopped_says_what_it_waits_for(self):
+        self.start_running_copy()
+        os.kill(self.app.proc.pid, signal.SIGSTOP)
+        try:
+            second = subprocess.Popen([self.app.exe], cwd=self.elsewhere, env=self.env,
+                                      stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
+            time.sleep(4.5)
+            self.assertIsNone(second.poll(), "waits for the running copy")
+        finally:
+            os.kill(self.app.proc.pid, signal.SIGCONT)
+        _, err = second.communicate(timeout=20)
+        self.assertEqual(second.returncode, 0, err.decode())
+        self.assertIn("すでに動いている Zorvek が設定画面を開くのを待っています", err.decode())
         self.app.main_window()
 
     def switch_at_the_save_question(self):
@@ -210,6 +341,41 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(err.decode().count("画面を閉じると続きます"), 1, err.decode())
         self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
         self.assertEqual(self.apps.opened(), [])
+
+    def test_an_end_from_outside_at_the_save_question_is_no_cancel(self):
+        command, _ = self.switch_at_the_save_question()
+        self.app.proc.send_signal(signal.SIGTERM)
+        _, err = command.communicate(timeout=30)
+        self.assertEqual(command.returncode, 4, err.decode())
+        self.assertIn("外から終了させられました", err.decode())
+        self.assertNotIn("キャンセル", err.decode())
+        self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
+        self.assertEqual(self.apps.opened(), [])
+
+    def test_an_end_from_outside_while_a_switch_waits_names_what_was_not_opened(self):
+        stays = TestWindows(TEST_WINDOWS, ("ignore", "zv Delta Stays"))
+        try:
+            with open(self.app.ini, "ab") as f:
+                f.write(f"[止まる]\r\nkill0=zv Delta\r\nexe0={self.docs}/one.zvtest\r\n"
+                        .encode("cp932"))
+            self.start_running_copy()
+            command = subprocess.Popen([self.app.exe, "--switch", "止まる"], cwd=self.elsewhere,
+                                       env=self.env, stdout=subprocess.PIPE,
+                                       stderr=subprocess.PIPE)
+            # Asked to close, the window stays: the running copy waits for it a while.
+            self.assertEqual(stays.wait_closes(1, timeout=20), [0])
+            self.app.proc.send_signal(signal.SIGTERM)
+            out, err = command.communicate(timeout=30)
+            self.assertEqual(command.returncode, 4, out.decode() + err.decode())
+            lines = out.decode().splitlines()
+            self.assertEqual(len(lines), 2, lines)
+            self.assertIn("zv Delta", lines[0])
+            self.assertIn("one.zvtest: 開きませんでした（Zorvek が外から終了させられたため）",
+                          lines[1])
+            self.assertIn("途中で終わりました", err.decode())
+            self.assertEqual(self.apps.opened(), [])
+        finally:
+            stays.stop()
 
     def test_a_save_that_fails_at_the_save_question_is_an_error_not_a_cancel(self):
         command, window = self.switch_at_the_save_question()

@@ -165,13 +165,14 @@ class TestWindows:
 
 class DefaultApplication:
     """A private set of XDG folders in which files *.zvtest open with a recorder application that
-    writes down its working directory and arguments."""
+    writes down its working directory and arguments, and the session bus address it was given."""
 
     def __init__(self):
         self.root = tempfile.mkdtemp(prefix="zorvek-xdg.")
         data = os.path.join(self.root, "data")
         config = os.path.join(self.root, "config")
         self.record = os.path.join(self.root, "opened.txt")
+        self.bus_record = os.path.join(self.root, "bus.txt")
         os.makedirs(os.path.join(data, "mime", "packages"))
         os.makedirs(os.path.join(data, "applications"))
         os.makedirs(config)
@@ -184,7 +185,8 @@ class DefaultApplication:
                        capture_output=True)
         recorder = os.path.join(self.root, "recorder.sh")
         with open(recorder, "w") as f:
-            f.write(f'#!/bin/sh\nprintf "%s|%s\\n" "$PWD" "$*" >> "{self.record}"\n')
+            f.write(f'#!/bin/sh\nprintf "%s|%s\\n" "$PWD" "$*" >> "{self.record}"\n'
+                    f'echo "${{DBUS_SESSION_BUS_ADDRESS-unset}}" >> "{self.bus_record}"\n')
         os.chmod(recorder, 0o755)
         with open(os.path.join(data, "applications", "zv-recorder.desktop"), "w") as f:
             f.write(f"[Desktop Entry]\nType=Application\nName=Recorder\nExec={recorder} %f\n"
@@ -200,6 +202,13 @@ class DefaultApplication:
             return []
         with open(self.record) as f:
             return [line.rstrip("\n").split("|", 1) for line in f]
+
+    def bus_addresses(self):
+        """The session bus address each opened file's application got ("unset" for none)."""
+        if not os.path.exists(self.bus_record):
+            return []
+        with open(self.bus_record) as f:
+            return f.read().split()
 
     def remove(self):
         shutil.rmtree(self.root, ignore_errors=True)

@@ -101,6 +101,33 @@ class OutsideEndTest(unittest.TestCase):
         self.assert_settings_stored_and_environments_intact()
         self.assertEqual(self.kept_bytes(), self.expected_kept())
 
+    def test_a_second_signal_right_after_the_first_never_loses_the_edits(self):
+        # The second comes while the first is being acted on: a few milliseconds later, with the
+        # save question open or not. It may end the program early, never before the edits are
+        # kept aside whole.
+        tries = int(os.environ.get("ZORVEK_SECOND_SIGNAL_TRIES", "20"))
+        lost = []
+        for attempt in range(tries):
+            with open(self.app.ini, "wb") as f:
+                f.write(INI)
+            if os.path.exists(self.kept):
+                os.remove(self.kept)
+            self.app.start()
+            self.drop_report()
+            if attempt % 2:
+                self.app.open_menu("alt+f")
+                xdotool("key", "e")
+                wait_for(lambda: find_windows("Zorvek"), 30, "the save question")
+            self.app.proc.send_signal(signal.SIGTERM)
+            time.sleep((attempt % 5) / 1000)
+            self.app.proc.send_signal(signal.SIGTERM)
+            self.app.wait_exit(timeout=30)
+            if not os.path.exists(self.kept) or self.kept_bytes() != self.expected_kept():
+                lost.append(attempt)
+            self.assertEqual([n for n in os.listdir(self.app.dir) if ".tmp" in n], [], attempt)
+        print(f"second signal: {len(lost)} of {tries} tries lost the edits", file=sys.stderr)
+        self.assertEqual(lost, [])
+
     def test_the_next_start_restores_the_kept_edits(self):
         self.end_by_signal_with_a_change()
         self.app.start()
@@ -113,7 +140,8 @@ class OutsideEndTest(unittest.TestCase):
         ini = self.app.read_ini()
         self.assertTrue(ini.startswith(f"[仕事]\r\nexe0=/etc/hosts\r\nexe1={self.report}\r\n"
                                        "[遊び]\r\nkill0=Game\r\n".encode("cp932")), ini)
-        self.assertNotIn(b"[kept", self.kept_bytes())
+        # Nothing kept aside: no file left beside joutai.INI.
+        self.assertFalse(os.path.exists(self.kept))
 
     def test_the_next_start_can_discard_the_kept_edits(self):
         self.end_by_signal_with_a_change()
@@ -122,7 +150,8 @@ class OutsideEndTest(unittest.TestCase):
         # Nothing is left to ask about.
         self.assertEqual(self.app.quit_by_menu(), 0)
         self.assert_settings_stored_and_environments_intact()
-        self.assertNotIn(b"[kept", self.kept_bytes())
+        # Nothing kept aside: no file left beside joutai.INI.
+        self.assertFalse(os.path.exists(self.kept))
         # And nothing is offered again.
         self.app.start()
         self.app.main_window(timeout=30)

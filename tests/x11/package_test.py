@@ -48,6 +48,7 @@ class PackageTest(unittest.TestCase):
         self.assertIn("Version: 1.5.1.4", info)
         self.assertIn("libqt6widgets6", info)
         for path in ("usr/bin/zorvek", "usr/share/zorvek/doc/index.html",
+                     "usr/share/zorvek/Readme.txt",
                      "usr/share/icons/hicolor/scalable/apps/zorvek.svg",
                      "usr/share/applications/zorvek.desktop"):
             self.assertTrue(os.path.isfile(os.path.join(self.root, path)), path)
@@ -70,6 +71,10 @@ class PackageTest(unittest.TestCase):
         wait_for(lambda: os.path.exists(ini), 10, "joutai.INI in the config folder")
         self.assertFalse(os.path.exists(os.path.join(self.root, "usr/bin/joutai.INI")))
         self.assertEqual(os.stat(os.path.dirname(ini)).st_mode & 0o777, 0o700)
+        # The sample opens the shipped read-me, though the program runs in the home folder.
+        readme = os.path.join(self.root, "usr/share/zorvek/Readme.txt")
+        with open(ini, "rb") as f:
+            self.assertEqual(f.read().decode("cp932"), f"[例]\r\nexe0={readme}\r\n")
         listed = subprocess.run([program, "--list"], env=self.env, capture_output=True,
                                 timeout=20)
         self.assertEqual(listed.stdout.decode().splitlines(), ["例"])

@@ -1,7 +1,10 @@
 """The real program on a real X server: the first run, quitting, and the next start."""
+import os
 import re
+import shutil
 import subprocess
 import sys
+import tempfile
 import unittest
 
 from desktop import Zorvek, wait_for, xdotool
@@ -37,6 +40,14 @@ class StartupTest(unittest.TestCase):
         keys = re.findall(r"^(\w+)=", text.split("[Zorveksystem]")[1], re.M)
         self.assertEqual(keys, ["make_log_flg", "form_width", "form_height", "active_height",
                                 "kill_height", "split_top"])
+
+    def test_the_sample_opens_the_read_me_beside_the_program_from_any_folder(self):
+        self.app = Zorvek(BINARY)
+        readme = os.path.join(self.app.dir, "Readme.txt")
+        shutil.copy(os.path.join(os.path.dirname(BINARY), "Readme.txt"), readme)
+        self.app.start(cwd=tempfile.gettempdir())
+        self.app.main_window()
+        self.assertEqual(self.app.read_ini(), f"[例]\r\nexe0={readme}\r\n".encode("cp932"))
 
     def test_the_next_start_applies_the_stored_window_settings_and_without_a_tray_stays_shown(self):
         ini = ("[仕事]\r\nkill0=メモ帳\r\nexe0=/usr/bin/true\r\n[Zorveksystem]\r\n"

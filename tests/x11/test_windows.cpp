@@ -12,6 +12,10 @@
 //   nodelete   WM_PROTOCOLS without WM_DELETE_WINDOW
 //   ignore     takes WM_DELETE_WINDOW but keeps the window
 //   iconify    takes WM_DELETE_WINDOW by minimising the window
+//   iconic     starts minimised
+//   restore    takes WM_DELETE_WINDOW by restoring the window and keeping it, as a minimised
+//              program that asks "save changes?" first does
+//   hide       takes WM_DELETE_WINDOW by withdrawing the window and keeping it
 // By default a window is mapped, has its title in _NET_WM_NAME and the same bytes in WM_NAME (as
 // careless programs do), and destroys itself on WM_DELETE_WINDOW.
 // -n opens COUNT default windows titled TEMPLATE with "{}" replaced by the zero-padded index.
@@ -48,6 +52,9 @@ struct Wanted {
   bool nodelete = false;
   bool ignore = false;
   bool iconify = false;
+  bool iconic = false;
+  bool restore = false;
+  bool hide = false;
 };
 
 struct Window {
@@ -69,7 +76,9 @@ Wanted parse_wanted(std::string_view flags, std::string title) {
       {"hidden", &Wanted::hidden},   {"withdrawn", &Wanted::withdrawn},
       {"notitle", &Wanted::notitle}, {"latin1", &Wanted::latin1},
       {"ctext", &Wanted::ctext},     {"nodelete", &Wanted::nodelete},
-      {"ignore", &Wanted::ignore},   {"iconify", &Wanted::iconify}};
+      {"ignore", &Wanted::ignore},   {"iconify", &Wanted::iconify},
+      {"iconic", &Wanted::iconic},   {"restore", &Wanted::restore},
+      {"hide", &Wanted::hide}};
   Wanted s;
   s.title = std::move(title);
   while (!flags.empty() && flags != "-") {
@@ -155,6 +164,11 @@ class Desktop {
                           &wm_delete_);
     }
     const Wanted& s = w.wanted;
+    if (s.iconic) {
+      xcb_icccm_wm_hints_t wm_hints{};
+      xcb_icccm_wm_hints_set_iconic(&wm_hints);
+      xcb_icccm_set_wm_hints(c_, w.id, &wm_hints);
+    }
     if (s.notitle) return;
     if (s.latin1) {
       set_text(w.id, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, utf8_to("ISO-8859-1", s.title));
@@ -267,6 +281,10 @@ void handle(Desktop& d, xcb_generic_event_t* ev) {
       std::fflush(stdout);
       if (w->wanted.iconify) {
         d.iconify(*w);
+      } else if (w->wanted.restore) {
+        d.map(*w);  // from the minimised state, as the conventions ask
+      } else if (w->wanted.hide) {
+        d.withdraw(*w);
       } else if (!w->wanted.ignore) {
         xcb_destroy_window(d.c_, w->id);
       }
@@ -340,7 +358,10 @@ int main(int argc, char** argv) {
   // Mapped windows are ready once the window manager has mapped them and set their WM_STATE.
   wait_until(d, [&] {
     for (const Window& w : windows) {
-      if (!w.wanted.hidden && !(w.mapped && (w.has_wm_state || !d.wm_running_))) return false;
+      if (w.wanted.hidden) continue;
+      // A window started minimised may stay unmapped.
+      if (!((w.mapped || (w.wanted.iconic && d.wm_running_)) && (w.has_wm_state || !d.wm_running_)))
+        return false;
     }
     return true;
   });

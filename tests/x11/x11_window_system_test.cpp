@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <map>
 #include <string>
 #include <thread>
@@ -75,9 +76,43 @@ class Server {
     xcb_flush(c_);
   }
 
+  // The events every client together has selected on the window.
+  uint32_t selected_events(WindowId w) {
+    xcb_get_window_attributes_reply_t* r = xcb_get_window_attributes_reply(
+        c_, xcb_get_window_attributes(c_, static_cast<xcb_window_t>(w)), nullptr);
+    const uint32_t masks = r ? r->all_event_masks : 0;
+    std::free(r);
+    return masks;
+  }
+
+  // A window of this connection's own, never mapped, that takes the close request and ignores
+  // it; nobody else selects its events.
+  WindowId hidden_window(const std::string& utf8_title) {
+    const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(c_)).data;
+    const xcb_window_t w = xcb_generate_id(c_);
+    xcb_create_window(c_, XCB_COPY_FROM_PARENT, w, root_, 0, 0, 10, 10, 0,
+                      XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+    const xcb_atom_t protocols = atom("WM_PROTOCOLS");
+    const xcb_atom_t delete_window = atom("WM_DELETE_WINDOW");
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, protocols, XCB_ATOM_ATOM, 32, 1,
+                        &delete_window);
+    xcb_change_property(c_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
+                        static_cast<uint32_t>(utf8_title.size()), utf8_title.data());
+    std::free(xcb_get_input_focus_reply(c_, xcb_get_input_focus(c_), nullptr));  // made by now
+    return w;
+  }
+
   WindowId root() const { return root_; }
 
  private:
+  xcb_atom_t atom(const char* name) {
+    xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(
+        c_, xcb_intern_atom(c_, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
+    const xcb_atom_t a = r ? r->atom : XCB_NONE;
+    std::free(r);
+    return a;
+  }
+
   xcb_connection_t* c_;
   xcb_window_t root_ = 0;
   xcb_atom_t stacking_ = XCB_NONE;
@@ -221,9 +256,9 @@ TEST(X11WindowSystem, ClosesOneMatchingWindowPerEntryInOrder) {
   EXPECT_EQ(kills[1].window, program.id(first_twin));
   EXPECT_EQ(kills[2].window, program.id(5 - first_twin));
   const std::vector<CloseOutcome> outcomes = {
-      CloseOutcome::closed,   CloseOutcome::closed,  CloseOutcome::closed,
-      CloseOutcome::closed,   CloseOutcome::closed,  CloseOutcome::still_open,
-      CloseOutcome::no_match, CloseOutcome::closed,  // minimised: dealt with all the same
+      CloseOutcome::closed,   CloseOutcome::closed,     CloseOutcome::closed,
+      CloseOutcome::closed,   CloseOutcome::closed,     CloseOutcome::still_open,
+      CloseOutcome::no_match, CloseOutcome::still_open,  // minimised: still open
       CloseOutcome::no_match, CloseOutcome::no_match};
   for (std::size_t i = 0; i < kills.size(); ++i) {
     EXPECT_EQ(kills[i].outcome, outcomes[i]) << "entry " << i;
@@ -238,6 +273,48 @@ TEST(X11WindowSystem, ClosesOneMatchingWindowPerEntryInOrder) {
   EXPECT_EQ(program.closes(0, 200ms), std::vector<int>{});
   EXPECT_TRUE(listed(windows, program.id(1)));
   EXPECT_TRUE(listed(windows, program.id(6)));
+}
+
+TEST(X11WindowSystem, OnlyAWindowDestroyedOrWithdrawnHasGone) {
+  const std::vector<std::pair<std::string, CloseOutcome>> cases = {
+      {"-", CloseOutcome::closed},                  // destroyed
+      {"hide", CloseOutcome::closed},               // withdrawn, kept by its program
+      {"iconify", CloseOutcome::still_open},        // minimised
+      {"iconic,restore", CloseOutcome::still_open}  // restored from minimised to ask first
+  };
+  std::vector<std::string> args;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    args.insert(args.end(), {"-w", cases[i].first, titled("case " + std::to_string(i))});
+  }
+  WindowProgram program(args);
+  X11WindowSystem windows;
+  CloseRound round(windows);
+  std::vector<KillReport> kills;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    kills.push_back(round.close_by_title(jp(titled("case " + std::to_string(i)))));
+  }
+  round.start_wait();
+  round.wait_all();
+  round.settle(kills);
+  EXPECT_EQ(program.closes(cases.size(), 2000ms).size(), cases.size());
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    EXPECT_EQ(kills[i].outcome, cases[i].second) << cases[i].first;
+  }
+}
+
+TEST(X11WindowSystem, AWindowAskedIsWatchedUntilItsRoundEnds) {
+  Server server;
+  const WindowId stays = server.hidden_window(titled("stays open"));
+  X11WindowSystem windows;
+  {
+    CloseRound round(windows);
+    ASSERT_EQ(round.close_by_title(jp(titled("stays open"))).outcome, CloseOutcome::asked);
+    EXPECT_NE(server.selected_events(stays), 0u) << "watched while the round waits";
+    round.start_wait();
+    round.wait_all();
+  }
+  // Otherwise every change of the window would pile up, unread, until the next switch.
+  EXPECT_EQ(server.selected_events(stays), 0u);
 }
 
 TEST(X11WindowSystem, ManyWindowsThatIgnoreTheRequestCostOneBound) {

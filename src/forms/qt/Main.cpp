@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QCursor>
 #include <QDir>
 #include <QDragEnterEvent>
 #include <QDropEvent>
@@ -18,6 +19,7 @@
 #include <QStyle>
 #include <QTimer>
 #include <QUrl>
+#include <QWindow>
 #include <cmath>
 
 #include "editor/command.h"
@@ -81,6 +83,11 @@ QMargins coming_frame_margins(const QWidget* window) {
   return {scaled(frame->left), scaled(frame->top), scaled(frame->right), scaled(frame->bottom)};
 }
 
+// How long a burst of changes (a program opening several windows) is let settle before the
+// windows are listed again, and how often they are listed where nothing tells of changes.
+constexpr int kRelistDelayMs = 150;
+constexpr int kWindowPollMs = 3000;
+
 // The placement rules in Qt's terms.
 QRect fit_qt_window(const QRect& client, const QMargins& frame, const QSize& minimum,
                     const QRect& available, bool centre) {
@@ -143,11 +150,16 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
           [this] { controller_->handle_lstClick(); });
   // Pressed from the keyboard as often as with the mouse: what it adds becomes the selection.
   connect(kill_sbtn, &QToolButton::clicked, add_kill_act, &QAction::trigger);
+  // The kill group changes its height with the splitter and the window.
+  kill_gbx->installEventFilter(this);
+  connect(splitter1, &QSplitter::splitterMoved, this, [this] {
+    given_sizes_.divided();
+    note_given_sizes();
+  });
 
   controller_->form_create();
 
   About_dlg = std::make_unique<TAbout_dlg>(desktop.shell, *prompts_);
-  constructed_ = true;
   // The window exists on the desktop, titled, from the start, also while it is hidden: it is one
   // of the open windows, and a close request can reach it.
   winId();
@@ -473,12 +485,41 @@ void Tmain_frm::build_tray(bool use_tray) {
   connect(TrayIcon1, &QSystemTrayIcon::activated, this,
           [this,
            status_notifier = tray_is_status_notifier()](QSystemTrayIcon::ActivationReason reason) {
+            if (tray_asks_for_menu(reason, status_notifier)) {
+              show_tray_menu();
+              return;
+            }
             if (!tray_opens_editor(reason, status_notifier)) return;
             // The list is read before the window shows, while the desktop's view of it is settled.
             controller_->tray_icon_restore();
             restore_main_window();
           });
   TrayIcon1->show();
+}
+
+void Tmain_frm::show_tray_menu() {
+  if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+    tray_pop->popup(QCursor::pos());
+    return;
+  }
+  // On Wayland a menu opens only from a window of its program, and a free-standing one could not
+  // be placed: the same menu opens from the editor's menu bar.
+  controller_->settei_pop_click();
+  const auto open = [this] {
+    if (isVisible()) menuBar()->setActiveAction(tray_pop->menuAction());
+  };
+  if (QGuiApplication::focusWindow() == windowHandle()) {
+    open();
+    return;
+  }
+  // Not before the window has the keyboard: the menu follows the focus.
+  auto* waiting = new QObject(this);
+  connect(qApp, &QGuiApplication::focusWindowChanged, waiting, [this, waiting, open](QWindow* w) {
+    if (w == nullptr || w != windowHandle()) return;
+    waiting->deleteLater();
+    open();
+  });
+  QTimer::singleShot(3000, waiting, &QObject::deleteLater);
 }
 
 void Tmain_frm::load_pictures() {
@@ -592,10 +633,9 @@ Tmain_frm::Placement Tmain_frm::plan_placement(bool centre) const {
 }
 
 void Tmain_frm::place_window() {
-  if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
   if (placed_) {
     // Back from the tray: still where it was, unless the screen has changed meanwhile.
-    keep_frame_on_screen();
+    if (!(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen))) keep_frame_on_screen();
     return;
   }
   placed_ = true;
@@ -609,6 +649,9 @@ void Tmain_frm::place_window() {
   const int kill = fit_lower_part(placement.kill_height, total, top_pnl->minimumSizeHint().height(),
                                   kill_gbx->minimumSizeHint().height());
   splitter1->setSizes({total - kill, kill});
+  given_sizes_.placed(width(), height());
+  // Maximized at the last end: it comes back so, and unmaximized to the size just given.
+  if (wanted_maximized_) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void Tmain_frm::keep_frame_on_screen() {
@@ -617,11 +660,14 @@ void Tmain_frm::keep_frame_on_screen() {
   if (screen == nullptr) return;
   const QRect fitted = fit_qt_window(geometry(), frame_margins(this), minimumSize(),
                                      screen->availableGeometry(), false);
-  if (fitted != geometry()) setGeometry(fitted);
+  if (fitted == geometry()) return;
+  setGeometry(fitted);
+  given_sizes_.placed(width(), height());
 }
 
 bool Tmain_frm::eventFilter(QObject* watched, QEvent* event) {
   if (watched == kill_lst->viewport()) return kill_lst_drag(event);
+  if (watched == kill_gbx && event->type() == QEvent::Resize) note_given_sizes();
   return QMainWindow::eventFilter(watched, event);
 }
 
@@ -696,6 +742,51 @@ void Tmain_frm::dropEvent(QDropEvent* event) {
 void Tmain_frm::showEvent(QShowEvent* event) {
   place_window();
   QMainWindow::showEvent(event);
+  follow_windows(true);
+}
+
+void Tmain_frm::hideEvent(QHideEvent* event) {
+  QMainWindow::hideEvent(event);
+  follow_windows(false);
+}
+
+void Tmain_frm::follow_windows(bool on) {
+  delete std::exchange(window_changes_, nullptr);
+  if (window_poll_ != nullptr) window_poll_->stop();
+  if (relist_timer_ != nullptr) relist_timer_->stop();
+  listed_windows_->follow_changes(on);
+  if (!on) return;
+  if (relist_timer_ == nullptr) {
+    relist_timer_ = new QTimer(this);
+    relist_timer_->setSingleShot(true);
+    relist_timer_->setInterval(kRelistDelayMs);
+    connect(relist_timer_, &QTimer::timeout, this, [this] {
+      listed_windows_->top_level_windows();
+      // What the listing's own replies brought in is never signalled on the descriptor.
+      windows_may_have_changed();
+    });
+  }
+  const int descriptor = listed_windows_->change_descriptor();
+  if (descriptor >= 0) {
+    window_changes_ = new QSocketNotifier(descriptor, QSocketNotifier::Read, this);
+    connect(window_changes_, &QSocketNotifier::activated, this,
+            [this] { windows_may_have_changed(); });
+    return;
+  }
+  if (window_poll_ == nullptr) {
+    window_poll_ = new QTimer(this);
+    window_poll_->setInterval(kWindowPollMs);
+    connect(window_poll_, &QTimer::timeout, this, [this] { windows_may_have_changed(); });
+  }
+  window_poll_->start();
+}
+
+void Tmain_frm::windows_may_have_changed() {
+  // A lost connection reads as ever ready: it is watched no more.
+  if (window_changes_ != nullptr && listed_windows_->change_descriptor() < 0) {
+    window_changes_->setEnabled(false);
+  }
+  if (listed_windows_->changed() && !relist_timer_->isActive()) relist_timer_->start();
 }
 
 void Tmain_frm::moveEvent(QMoveEvent* event) {
@@ -730,6 +821,9 @@ void Tmain_frm::kankyou_entered() {
 
 void Tmain_frm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
+  if (event->type() == QEvent::WindowStateChange && isMaximized()) {
+    given_sizes_.maximized(sizes_now());
+  }
   // The minimize button sends the window to the tray, once the state change is through.
   if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_available()) {
     QTimer::singleShot(0, this, [this] { controller_->tray_icon_minimize(); });
@@ -743,117 +837,96 @@ void Tmain_frm::closeEvent(QCloseEvent* event) {
 }
 
 void Tmain_frm::FormDestroy() {
-  // A window never shown stores what it would have had, which takes its captions (measuring text
-  // costs nothing that matters at the end of the run).
-  decorate();
   controller_->form_destroy();
 }
 
 int Tmain_frm::property(WindowProperty p) const {
-  if (p == WindowProperty::log_checked) return flg_log_mnu->isChecked() ? 1 : 0;
-  if (!constructed_) {
-    // The defaults while the stored settings are read: the designed sizes. The splitter's place
-    // and the launch group's height follow from the rest and are not read.
-    switch (p) {
-      case WindowProperty::form_width:
-        return wanted_size_.width();
-      case WindowProperty::form_height:
-        return wanted_size_.height();
-      case WindowProperty::kill_height:
-        return wanted_kill_height_;
-      default:
-        return 0;
-    }
-  }
-  if (!placed_ && !decorated_) {
-    // Never shown, and asked while the program waits in the tray (what an abrupt end would
-    // store): the stored sizes within the screen, worked out without measuring any text.
-    const QScreen* screen = this->screen();
-    const QRect client = screen != nullptr
-                             ? fit_qt_window(QRect(QPoint(), wanted_size_), {}, QSize(1, 1),
-                                             screen->availableGeometry(), false)
-                             : QRect(QPoint(), wanted_size_.expandedTo(QSize(1, 1)));
-    const int kill = std::clamp(wanted_kill_height_, 0, client.height());
-    switch (p) {
-      case WindowProperty::form_width:
-        return client.width();
-      case WindowProperty::form_height:
-        return client.height();
-      case WindowProperty::kill_height:
-        return kill;
-      case WindowProperty::active_height:
-      case WindowProperty::split_top:
-        return client.height() - kill;
-      case WindowProperty::log_checked:
-        break;
-    }
-    return 0;
-  }
-  if (!placed_) {
-    // Never shown but decorated (the end of the run): what it would have had.
-    const Placement placement = plan_placement(false);
-    const QMargins margins = client_->layout()->contentsMargins();
-    const int upper = placement.client.height() -
-                      menuBar()->heightForWidth(placement.client.width()) - margins.top() -
-                      margins.bottom() - splitter1->handleWidth() - placement.kill_height;
-    switch (p) {
-      case WindowProperty::form_width:
-        return placement.client.width();
-      case WindowProperty::form_height:
-        return placement.client.height();
-      case WindowProperty::kill_height:
-        return placement.kill_height;
-      case WindowProperty::active_height:
-        return upper;
-      case WindowProperty::split_top:
-        return margins.top() + upper;
-      case WindowProperty::log_checked:
-        break;
-    }
-    return 0;
-  }
+  GivenSizes given = given_sizes_;
+  // What the window has right now, once its layout is through.
+  if (shown_normal()) given.shown(sizes_now());
+  const WindowSizes sizes = given.to_store();
   switch (p) {
-    case WindowProperty::form_width:
-      return width();
-    case WindowProperty::form_height:
-      return height();
-    case WindowProperty::kill_height:
-      return kill_gbx->height();
-    case WindowProperty::active_height:
-      return active_gbx->height();
-    case WindowProperty::split_top:
-      // The top of the splitter's bar, from the top of the client area (below the menu bar).
-      return splitter1->y() + splitter1->handle(1)->y();
     case WindowProperty::log_checked:
-      break;
+      return flg_log_mnu->isChecked() ? 1 : 0;
+    case WindowProperty::form_width:
+      return sizes.form_width;
+    case WindowProperty::form_height:
+      return sizes.form_height;
+    case WindowProperty::active_height:
+      return sizes.active_height;
+    case WindowProperty::kill_height:
+      return sizes.kill_height;
+    case WindowProperty::split_top:
+      return sizes.split_top;
+    case WindowProperty::maximized:
+      // A window never shown keeps what was stored.
+      return (placed_ ? isMaximized() : wanted_maximized_) ? 1 : 0;
   }
   return 0;
 }
 
 void Tmain_frm::set_property(WindowProperty p, int value) {
+  WindowSizes& stored = given_sizes_.stored();
   switch (p) {
     case WindowProperty::log_checked:
       flg_log_mnu->setChecked(value != 0);
       return;
     case WindowProperty::form_width:
+      stored.form_width = value;
       wanted_size_.setWidth(value);
       break;
     case WindowProperty::form_height:
+      stored.form_height = value;
       wanted_size_.setHeight(value);
       break;
     case WindowProperty::kill_height:
+      stored.kill_height = value;
       wanted_kill_height_ = value;
       break;
     case WindowProperty::active_height:
-    case WindowProperty::split_top:
-      // The launch group fills, and the splitter sits on, whatever the kill group leaves.
+      // The launch group fills, and the splitter sits on, whatever the kill group leaves: kept
+      // only to be written back as read.
+      stored.active_height = value;
       return;
+    case WindowProperty::split_top:
+      stored.split_top = value;
+      return;
+    case WindowProperty::maximized:
+      wanted_maximized_ = value != 0;
+      break;
   }
   // Applied, within the screen and the controls' needs, when the window is first shown.
   if (placed_) {
     placed_ = false;
     place_window();
   }
+}
+
+WindowSizes Tmain_frm::sizes_now() const {
+  // The top of the splitter's bar is counted from the top of the client area (below the menu bar).
+  return {width(), height(), active_gbx->height(), kill_gbx->height(),
+          splitter1->y() + splitter1->handle(1)->y()};
+}
+
+bool Tmain_frm::shown_normal() const {
+  return placed_ && isVisible() &&
+         !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen | Qt::WindowMinimized));
+}
+
+void Tmain_frm::note_given_sizes() {
+  if (sizes_due_) return;
+  sizes_due_ = true;
+  // Once the layout has followed (the splitter places its bar after its parts), and not while
+  // the window is becoming maximized.
+  QTimer::singleShot(0, this, [this] {
+    sizes_due_ = false;
+    if (shown_normal()) given_sizes_.shown(sizes_now());
+  });
+}
+
+void Tmain_frm::resizeEvent(QResizeEvent* event) {
+  QMainWindow::resizeEvent(event);
+  note_given_sizes();
 }
 
 void Tmain_frm::minimize_main_window() {

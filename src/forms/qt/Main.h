@@ -11,8 +11,10 @@
 #include <QListWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QSocketNotifier>
 #include <QSplitter>
 #include <QSystemTrayIcon>
+#include <QTimer>
 #include <QToolButton>
 #include <filesystem>
 #include <functional>
@@ -32,6 +34,7 @@
 #include "platform/qt/qt_prompts.h"
 #include "platform/qt/qt_selector.h"
 #include "platform/qt/qt_tray_menu.h"
+#include "store/window_settings.h"
 
 namespace zorvek {
 
@@ -57,7 +60,9 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
  protected:
   void closeEvent(QCloseEvent* event) override;
   void changeEvent(QEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
   void showEvent(QShowEvent* event) override;
+  void hideEvent(QHideEvent* event) override;
   void moveEvent(QMoveEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
@@ -79,6 +84,8 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   // Icons and captions, done when first needed rather than at start-up (measuring text loads the
   // fonts).
   void load_pictures();
+  // The tray icon's menu, for a tray that asks the program to show it.
+  void show_tray_menu();
   void decorate();
   // Where the window and the splitter go: the stored sizes, within the screen's work area and
   // above what the controls need.
@@ -94,6 +101,10 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   // Marks the kill list's entries that would close a window now (soon, when later is set: many
   // changes in a row cost one marking).
   void mark_kill_targets(bool later);
+  // While the window is shown the marks follow the desktop's windows: they are listed again
+  // whenever the window system tells of a change (where it tells nothing, now and then).
+  void follow_windows(bool on);
+  void windows_may_have_changed();
   // "追加…": files chosen in a file dialog join the launch list.
   void choose_active_files();
   // A drag over the kill list: titles from the open-window list, and files for the launch list.
@@ -106,7 +117,15 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   // The local files a drop carries, as the system names them, in the order given.
   static std::vector<std::string> dropped_files(const QMimeData* data);
 
-  // WindowProperties
+  // The sizes the window has now, as the settings keep them.
+  WindowSizes sizes_now() const;
+  // Shown, placed, and neither maximized nor minimized.
+  bool shown_normal() const;
+  // The window shown in the normal state has new sizes: the user's, unless the program gave
+  // them. Noted soon, once for many changes.
+  void note_given_sizes();
+
+  // WindowProperties: the sizes are those the user gave the window, else those read at start.
   int property(WindowProperty p) const override;
   void set_property(WindowProperty p, int value) override;
   // AppControl
@@ -175,14 +194,20 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   // The splitter and the launch-list group above it follow from kill_gbx.
   QSize wanted_size_{641, 565};
   int wanted_kill_height_ = 259;
+  bool wanted_maximized_ = false;
+  bool sizes_due_ = false;
+  // Starts with the designed sizes, the defaults of the settings.
+  GivenSizes given_sizes_{WindowSizes{641, 565, 257, 259, 257}};
   // The frame the window manager will put around the window, asked before it is first shown.
   mutable std::optional<QMargins> coming_frame_;
-  bool constructed_ = false;
   bool placed_ = false;
   bool frame_checked_ = false;
   bool decorated_ = false;
   bool marking_ = false;
   bool marks_due_ = false;
+  QSocketNotifier* window_changes_ = nullptr;
+  QTimer* relist_timer_ = nullptr;
+  QTimer* window_poll_ = nullptr;
   QString chooser_folder_;
   bool pictures_loaded_ = false;
   std::vector<std::pair<QAction*, Image>> pictures_;

@@ -5,6 +5,7 @@
 namespace zorvek {
 
 Answer FakePrompts::next() {
+  if (during_) during_();
   if (answers_.empty()) throw std::logic_error("a question was asked that the test did not expect");
   const Answer a = answers_.front();
   answers_.pop_front();

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,12 +25,15 @@ class FakePrompts : public Prompts {
 
   // The answer to the next question; a question with no queued answer fails the test.
   void answer(Answer a) { answers_.push_back(a); }
+  // Called while each later question is open, before it is answered.
+  void while_asking(std::function<void()> during) { during_ = std::move(during); }
   const std::vector<Shown>& shown() const { return shown_; }
   void forget() { shown_.clear(); }
 
  private:
   Answer next();
   std::deque<Answer> answers_;
+  std::function<void()> during_;
   std::vector<Shown> shown_;
 };
 

@@ -24,6 +24,7 @@ void FakeWindowSystem::set_owner(WindowId id, const std::string& app_id, std::in
 std::vector<TopLevelWindow> FakeWindowSystem::top_level_windows() {
   ++enumerations_;
   std::vector<TopLevelWindow> out;
+  if (!unreachable_.empty()) return out;
   for (const Window& w : windows_) out.push_back(w.window);
   return out;
 }

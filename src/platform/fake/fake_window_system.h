@@ -21,12 +21,15 @@ class FakeWindowSystem : public WindowSystem {
   void set_owner(WindowId id, const std::string& app_id, std::int64_t pid = 0);
   // Takes the window away, as its program would.
   void remove(WindowId id);
+  // From now on no window is listed, for this reason (empty: reachable again).
+  void set_unreachable(std::string why) { unreachable_ = std::move(why); }
 
   std::vector<TopLevelWindow> top_level_windows() override;
   bool request_close(WindowId id) override;
   // Waiting never blocks: it moves now() on by the whole timeout when nothing is gone.
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
+  std::string unreachable() const override { return unreachable_; }
 
   // Test helpers.
   const std::vector<WindowId>& close_requests() const { return close_requests_; }
@@ -51,6 +54,7 @@ class FakeWindowSystem : public WindowSystem {
   int enumerations_ = 0;
   std::chrono::milliseconds waited_{0};
   int waits_ = 0;
+  std::string unreachable_;
 };
 
 }  // namespace zorvek

@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "platform/codec.h"
+#include "platform/gio/session_bus.h"
 
 namespace zorvek {
 
@@ -73,6 +74,7 @@ void enter_folder(gpointer folder) {
 // Starts app, handing it uri when there is one, in folder unless the application names its own.
 OpenResult launch(GAppInfo* app, const char* uri, const std::string& folder) {
   GList* uris = uri != nullptr ? g_list_prepend(nullptr, const_cast<char*>(uri)) : nullptr;
+  const Object<GAppLaunchContext> context(child_launch_context());
   GError* error = nullptr;
   gboolean done;
   if (G_IS_DESKTOP_APP_INFO(app)) {
@@ -80,10 +82,10 @@ OpenResult launch(GAppInfo* app, const char* uri, const std::string& folder) {
     const Text own_folder(g_desktop_app_info_get_string(desktop, G_KEY_FILE_DESKTOP_KEY_PATH));
     const bool keep_own = own_folder != nullptr && *own_folder != '\0';
     done = g_desktop_app_info_launch_uris_as_manager(
-        desktop, uris, nullptr, G_SPAWN_SEARCH_PATH, keep_own ? nullptr : enter_folder,
+        desktop, uris, context.get(), G_SPAWN_SEARCH_PATH, keep_own ? nullptr : enter_folder,
         const_cast<char*>(folder.c_str()), nullptr, nullptr, &error);
   } else {
-    done = g_app_info_launch_uris(app, uris, nullptr, &error);
+    done = g_app_info_launch_uris(app, uris, context.get(), &error);
   }
   g_list_free(uris);
   const Error owned(error);
@@ -119,10 +121,12 @@ OpenResult open_desktop_file(const std::string& path, const std::string& folder)
 
 OpenResult run_program(const std::string& path, const std::string& folder) {
   char* argv[] = {const_cast<char*>(path.c_str()), nullptr};
+  gchar** environment = child_environment();
   GError* error = nullptr;
   // Without G_SPAWN_DO_NOT_REAP_CHILD GLib forks twice and reaps the go-between itself.
-  const gboolean done = g_spawn_async(folder.c_str(), argv, nullptr, G_SPAWN_DEFAULT, nullptr,
+  const gboolean done = g_spawn_async(folder.c_str(), argv, environment, G_SPAWN_DEFAULT, nullptr,
                                       nullptr, nullptr, &error);
+  g_strfreev(environment);
   const Error owned(error);
   return result(done);
 }
@@ -135,7 +139,8 @@ bool is_uri(const std::string& name) {
 
 OpenResult open_uri(const std::string& uri) {
   GError* error = nullptr;
-  const gboolean done = g_app_info_launch_default_for_uri(uri.c_str(), nullptr, &error);
+  const Object<GAppLaunchContext> context(child_launch_context());
+  const gboolean done = g_app_info_launch_default_for_uri(uri.c_str(), context.get(), &error);
   const Error owned(error);
   return result(done);
 }

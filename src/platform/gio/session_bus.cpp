@@ -22,4 +22,29 @@ GDBusConnection* open_session_bus(const std::string& address) {
   return c;
 }
 
+namespace {
+
+constexpr const char* kAddressVariable = "DBUS_SESSION_BUS_ADDRESS";
+bool autolaunch_forbidden = false;
+
+}  // namespace
+
+void forbid_bus_autolaunch() {
+  // A transport no library knows: connecting fails at once.
+  g_setenv(kAddressVariable, "disabled:", TRUE);
+  autolaunch_forbidden = true;
+}
+
+GAppLaunchContext* child_launch_context() {
+  if (!autolaunch_forbidden) return nullptr;
+  GAppLaunchContext* context = g_app_launch_context_new();
+  g_app_launch_context_unsetenv(context, kAddressVariable);
+  return context;
+}
+
+gchar** child_environment() {
+  if (!autolaunch_forbidden) return nullptr;
+  return g_environ_unsetenv(g_get_environ(), kAddressVariable);
+}
+
 }  // namespace zorvek

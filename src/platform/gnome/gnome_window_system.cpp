@@ -2,8 +2,10 @@
 
 #include <gio/gio.h>
 
+#include "platform/codec.h"
 #include "platform/gio/session_bus.h"
 #include "platform/gone_by_listing.h"
+#include "platform/window_system_choice.h"
 #include "platform/window_title.h"
 
 namespace zorvek {
@@ -67,6 +69,7 @@ GDBusConnection* GnomeWindowSystem::bus() {
 }
 
 std::optional<std::vector<GnomeWindowSystem::Listed>> GnomeWindowSystem::list() {
+  answered_ = false;
   GDBusConnection* c = bus();
   if (!c) return std::nullopt;
   GVariant* r = nullptr;
@@ -101,7 +104,15 @@ std::optional<std::vector<GnomeWindowSystem::Listed>> GnomeWindowSystem::list() 
   }
   g_variant_iter_free(iter);
   g_variant_unref(r);
+  answered_ = true;
   return windows;
+}
+
+std::string GnomeWindowSystem::unreachable() const {
+  if (answered_) return {};
+  return jp("デスクトップのウィンドウに手が届きません: GNOME Shell 拡張機能「Zorvek window list」が"
+            "応答しません。") +
+         gnome_extension_advice();
 }
 
 bool GnomeWindowSystem::available() {

@@ -39,6 +39,9 @@ class GnomeWindowSystem : public WindowSystem {
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
 
+  // When the extension did not answer the last listing (disabled, removed, the shell gone).
+  std::string unreachable() const override;
+
  private:
   struct Listed {
     WindowId id;
@@ -52,6 +55,7 @@ class GnomeWindowSystem : public WindowSystem {
   GDBusConnection* bus_ = nullptr;
   // The extension answers the listing without processes only (one from an older Zorvek).
   bool older_extension_ = false;
+  bool answered_ = true;  // the last listing had an answer
 };
 
 }  // namespace zorvek

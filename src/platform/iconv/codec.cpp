@@ -118,6 +118,15 @@ std::optional<std::string> to_cp932_exact(std::string_view text, const std::stri
   return out;
 }
 
+bool valid_text(std::string_view text, const std::string& encoding) {
+  // UTF-8 holds every character, so only a sequence that is not text in encoding can fail.
+  Converter conv("UTF-8", encoding.c_str());
+  std::string out;
+  return conv.run(text, out, [](std::string_view in, std::size_t pos, std::string&) {
+    return in.size() - pos;
+  });
+}
+
 std::string from_cp932(std::string_view cp932, const std::string& encoding) {
   Converter conv(encoding.c_str(), "CP932");
   std::string out;

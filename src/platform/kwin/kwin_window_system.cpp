@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <mutex>
 #include <set>
 
@@ -132,6 +133,47 @@ std::string percent_decoded(std::string_view s) {
     out += s[i];
   }
   return out;
+}
+
+// KWin tells apart windows of one caption by adding " <2>", " <3>"… to what scripts see (an X11
+// window's number closed by a left-to-right mark, a Wayland window's not); the program knows the
+// window by its own title.
+struct KWinCaption {
+  std::string base;  // the caption without the number
+  bool numbered = false;
+  bool marked = false;  // the number is closed by the mark: certainly KWin's
+};
+
+KWinCaption split_kwin_number(const std::string& caption) {
+  static constexpr std::string_view kMark = "\xE2\x80\x8E";  // U+200E
+  const bool marked = caption.ends_with(">" + std::string(kMark));
+  const std::size_t close = caption.size() - (marked ? kMark.size() : 0) - 1;
+  const std::size_t open = caption.rfind(" <");
+  if ((!marked && !caption.ends_with('>')) || open == std::string::npos || open + 2 >= close) {
+    return {caption};
+  }
+  const std::string_view number(caption.data() + open + 2, close - (open + 2));
+  if (!std::all_of(number.begin(), number.end(), [](char c) { return c >= '0' && c <= '9'; })) {
+    return {caption};
+  }
+  return {caption.substr(0, open), true, marked};
+}
+
+// Each caption without KWin's number: a number closed by the mark always goes, an unmarked one
+// only where another window's caption comes to the same without it, as KWin numbers only then (a
+// title of its own that merely ends like one stays).
+void drop_kwin_numbers(std::vector<std::string>& captions) {
+  std::vector<KWinCaption> split;
+  std::map<std::string, int> bases;
+  for (const std::string& caption : captions) {
+    split.push_back(split_kwin_number(caption));
+    ++bases[split.back().base];
+  }
+  for (std::size_t i = 0; i < captions.size(); ++i) {
+    if (split[i].numbered && (split[i].marked || bases[split[i].base] > 1)) {
+      captions[i] = split[i].base;
+    }
+  }
 }
 
 std::vector<std::string> split(std::string_view s) {
@@ -360,9 +402,14 @@ bool KWinWindowSystem::available() {
 }
 
 std::vector<TopLevelWindow> KWinWindowSystem::top_level_windows() {
+  const std::vector<Listed> listed = list().value_or(std::vector<Listed>{});
+  std::vector<std::string> captions;
+  for (const Listed& w : listed) captions.push_back(w.title);
+  drop_kwin_numbers(captions);
   std::vector<TopLevelWindow> windows;
-  for (const Listed& w : list().value_or(std::vector<Listed>{})) {
-    windows.push_back({id_for(w.uuid), window_title_from_utf8(w.title), {}, w.pid});
+  for (std::size_t i = 0; i < listed.size(); ++i) {
+    windows.push_back(
+        {id_for(listed[i].uuid), window_title_from_utf8(captions[i]), {}, listed[i].pid});
   }
   return windows;
 }

@@ -2,6 +2,9 @@
 
 #include <unistd.h>
 
+#include <xcb/xcb.h>
+
+#include <QtGui/qguiapplication_platform.h>
 #include <QApplication>
 #include <algorithm>
 #include <thread>
@@ -10,9 +13,30 @@
 
 namespace zorvek {
 
+namespace {
+
+// A window of the program's own making that a user sees as one: the main window or a dialog.
+// Menus, tooltips, balloons and the tray icon's own window are not.
+bool real_window(const QWidget* widget) {
+  const Qt::WindowType type = widget->windowType();
+  return (type == Qt::Window || type == Qt::Dialog) &&
+         !widget->windowFlags().testFlag(Qt::BypassWindowManagerHint);
+}
+
+}  // namespace
+
 OwnWindowMarks claim_own_windows(WindowSystemKind desktop) {
   const QString platform = QGuiApplication::platformName();
-  if (desktop == WindowSystemKind::x11) return {platform == QStringLiteral("xcb"), {}};
+  if (desktop == WindowSystemKind::x11) {
+    OwnWindowMarks marks{platform == QStringLiteral("xcb"), {}};
+    const auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
+    if (marks.native_ids && x11 != nullptr && x11->connection() != nullptr) {
+      const xcb_setup_t* setup = xcb_get_setup(x11->connection());
+      marks.id_base = setup->resource_id_base;
+      marks.id_mask = setup->resource_id_mask;
+    }
+    return marks;
+  }
   // These tell a window's process whether it reached them natively or through XWayland.
   if (desktop == WindowSystemKind::kwin || desktop == WindowSystemKind::gnome) {
     return {false, {}, getpid()};
@@ -29,22 +53,33 @@ OwnWindowMarks claim_own_windows(WindowSystemKind desktop) {
 std::vector<TopLevelWindow> OwnWindowsFirst::top_level_windows() {
   std::vector<TopLevelWindow> windows = desktop_.top_level_windows();
   paired_.clear();
+  if (marks_.id_mask != 0) {
+    std::erase_if(windows, [&](const TopLevelWindow& window) {
+      if ((window.id & ~marks_.id_mask) != marks_.id_base) return false;
+      const QWidgetList widgets = QApplication::topLevelWidgets();
+      return std::none_of(widgets.begin(), widgets.end(), [&](const QWidget* widget) {
+        return real_window(widget) && widget->internalWinId() != 0 &&
+               static_cast<WindowId>(widget->internalWinId()) == window.id;
+      });
+    });
+  }
   if (marks_.app_id.empty() && marks_.pid == 0) return windows;
   std::vector<QWidget*> unpaired;
   for (QWidget* widget : QApplication::topLevelWidgets()) {
-    if (widget->isVisible()) unpaired.push_back(widget);
+    if (widget->isVisible() && real_window(widget)) unpaired.push_back(widget);
   }
-  for (const TopLevelWindow& window : windows) {
+  std::erase_if(windows, [&](const TopLevelWindow& window) {
     const bool own = (!marks_.app_id.empty() && window.app_id == marks_.app_id) ||
                      (marks_.pid != 0 && window.pid == marks_.pid);
-    if (!own) continue;
+    if (!own) return false;
     const auto it = std::find_if(unpaired.begin(), unpaired.end(), [&](QWidget* widget) {
       return window_title_from_utf8(widget->windowTitle().toStdString()) == window.title;
     });
-    if (it == unpaired.end()) continue;
+    if (it == unpaired.end()) return true;
     paired_.emplace(window.id, *it);
     unpaired.erase(it);
-  }
+    return false;
+  });
   return windows;
 }
 

@@ -25,6 +25,10 @@ struct OwnWindowMarks {
   std::string app_id{};
   // When not 0: the desktop reports own windows with this process id; told apart by title too.
   std::int64_t pid = 0;
+  // When the mask is not 0: every window the toolkit made on the display, its hidden helpers
+  // too, has an id with (id & ~id_mask) == id_base (X11 gives each connection such a range).
+  std::uint64_t id_base = 0;
+  std::uint64_t id_mask = 0;
 };
 
 class OwnWindowsFirst : public WindowSystem {
@@ -32,8 +36,11 @@ class OwnWindowsFirst : public WindowSystem {
   explicit OwnWindowsFirst(WindowSystem& desktop, OwnWindowMarks marks = {})
       : desktop_(desktop), marks_(std::move(marks)) {}
 
-  // Also pairs the own windows listed by application id with this program's widgets: each listed
-  // one with a shown widget of the same title, in the order listed, each widget once.
+  // Of this program's own windows, only its real ones are listed: the main window and the
+  // dialogs, never the toolkit's helpers (selection owner, client leader, drag, tooltip, balloon,
+  // menu), which nobody can close. Also pairs the own windows listed by application id or
+  // process with this program's widgets: each listed one with a shown widget of the same title,
+  // in the order listed, each widget once; one left unpaired is a helper.
   std::vector<TopLevelWindow> top_level_windows() override;
   // An own window is closed before this returns (the main window goes to the tray instead).
   bool request_close(WindowId id) override;
@@ -42,6 +49,11 @@ class OwnWindowsFirst : public WindowSystem {
   // could not go sooner, since they change only through that loop.
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
+  void stop_watching(const std::vector<WindowId>& ids) override { desktop_.stop_watching(ids); }
+  void follow_changes(bool on) override { desktop_.follow_changes(on); }
+  int change_descriptor() const override { return desktop_.change_descriptor(); }
+  bool changed() override { return desktop_.changed(); }
+  std::string unreachable() const override { return desktop_.unreachable(); }
 
  private:
   // The own window with the id, or null; `destroyed` tells one paired before and destroyed since.

@@ -15,4 +15,8 @@ bool tray_opens_editor(QSystemTrayIcon::ActivationReason reason, bool status_not
   return reason == (status_notifier ? QSystemTrayIcon::Trigger : QSystemTrayIcon::DoubleClick);
 }
 
+bool tray_asks_for_menu(QSystemTrayIcon::ActivationReason reason, bool status_notifier) {
+  return status_notifier && reason == QSystemTrayIcon::Context;
+}
+
 }  // namespace zorvek

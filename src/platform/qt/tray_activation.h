@@ -14,4 +14,9 @@ bool tray_is_status_notifier();
 
 bool tray_opens_editor(QSystemTrayIcon::ActivationReason reason, bool status_notifier);
 
+// Whether the tray asks the program to show the icon's menu itself. A StatusNotifierItem host that
+// shows no menus of its own (swaybar) calls the item's ContextMenu instead; an XEmbed tray reports
+// the right click only after the toolkit has shown the menu.
+bool tray_asks_for_menu(QSystemTrayIcon::ActivationReason reason, bool status_notifier);
+
 }  // namespace zorvek

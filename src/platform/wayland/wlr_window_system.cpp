@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/window_title.h"
 #include "wlr-foreign-toplevel-management-unstable-v1-client-protocol.h"
@@ -58,6 +59,7 @@ struct WlrWindowSystem::Connection {
   bool announcing_existing = false;
   std::int64_t existing = 0;  // how many of those so far
   std::int64_t events = 0;    // activations and later announcements so far
+  bool changes_seen = false;  // a toplevel's details told, or one closed, since last asked
 
   explicit Connection(WindowId& ids) : next_id(&ids) {}
   Connection(const Connection&) = delete;
@@ -172,12 +174,17 @@ const zwlr_foreign_toplevel_handle_v1_listener WlrWindowSystem::Connection::kHan
           if (activated && !t->activated) t->recency = ++t->owner->events;
           t->activated = activated;
         },
-    .done = [](void* data,
-               zwlr_foreign_toplevel_handle_v1*) { static_cast<Toplevel*>(data)->complete = true; },
+    .done =
+        [](void* data, zwlr_foreign_toplevel_handle_v1*) {
+          auto* t = static_cast<Toplevel*>(data);
+          t->complete = true;
+          t->owner->changes_seen = true;
+        },
     .closed =
         [](void* data, zwlr_foreign_toplevel_handle_v1* h) {
           auto* t = static_cast<Toplevel*>(data);
           zwlr_foreign_toplevel_handle_v1_destroy(h);
+          t->owner->changes_seen = true;
           t->owner->toplevels.erase(t->id);
         },
     .parent = [](void*, zwlr_foreign_toplevel_handle_v1*, zwlr_foreign_toplevel_handle_v1*) {}};
@@ -268,6 +275,22 @@ std::vector<WindowId> WlrWindowSystem::gone_windows(const std::vector<WindowId>&
     }
     if (!gone.empty() || Clock::now() >= deadline || !c->pump(deadline)) return gone;
   }
+}
+
+void WlrWindowSystem::follow_changes(bool on) {
+  following_ = on;
+  if (wl_) wl_->changes_seen = false;
+}
+
+int WlrWindowSystem::change_descriptor() const {
+  if (!following_ || !wl_ || wl_->broken()) return -1;
+  return wl_display_get_fd(wl_->display);
+}
+
+bool WlrWindowSystem::changed() {
+  // A connection lost is made again by the next listing.
+  if (!wl_ || wl_->broken() || !wl_->pump(Clock::now())) return true;
+  return std::exchange(wl_->changes_seen, false);
 }
 
 }  // namespace zorvek

@@ -42,6 +42,11 @@ class WlrWindowSystem : public WindowSystem {
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
 
+  // Follows the toplevels' announcements: opened, retitled, activated, closed.
+  void follow_changes(bool on) override;
+  int change_descriptor() const override;
+  bool changed() override;
+
  private:
   struct Connection;
   // The live connection, made or remade when needed; null when the compositor cannot be reached.
@@ -50,6 +55,7 @@ class WlrWindowSystem : public WindowSystem {
   std::string display_;
   std::unique_ptr<Connection> wl_;
   WindowId next_id_ = 1;
+  bool following_ = false;
 };
 
 }  // namespace zorvek

@@ -9,7 +9,9 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <tuple>
 #include <unordered_map>
+#include <utility>
 
 #include "platform/codec.h"
 #include "platform/x11/compound_text.h"
@@ -152,31 +154,111 @@ struct X11WindowSystem::Connection {
     return std::string(cp932::cut(text, kMaxTitleBytes));
   }
 
-  // What request_close watches on the window it asks: its end or its hiding (StructureNotify),
-  // and a change of its WM_STATE (PropertyChange): a program may only minimise its window, and
-  // window managers that keep minimised windows mapped show nothing else.
+  xcb_get_property_cookie_t ask_wm_state(xcb_window_t w) {
+    return xcb_get_property(c, 0, w, wm_state, wm_state, 0, 1);
+  }
+
+  // Whether a window is withdrawn: neither mapped nor managed (no WM_STATE, or the
+  // withdrawn state), as a program leaves the window it hides. A minimised window is managed.
+  bool withdrawn(const xcb_get_window_attributes_reply_t* attributes,
+                 const xcb_get_property_reply_t* state) const {
+    if (attributes->map_state != XCB_MAP_STATE_UNMAPPED) return false;
+    const auto values = property_values<uint32_t>(state);
+    return !state || state->type != wm_state || values.empty() ||
+           values.front() == XCB_ICCCM_WM_STATE_WITHDRAWN;
+  }
+
+  // What request_close watches on the window it asks: its end or its unmapping
+  // (StructureNotify), and a change of its WM_STATE (PropertyChange), which together tell
+  // whether its program withdrew it.
   static constexpr uint32_t kWatch =
       XCB_EVENT_MASK_STRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
 
-  // The windows asked to close, and whether each has gone since.
-  std::unordered_map<xcb_window_t, bool> watched;
+  struct Watch {
+    // Shown or minimised when asked: hiding it then is its going. One hidden already goes only
+    // by its end.
+    bool shown = false;
+    // An event may have withdrawn it: to be looked at.
+    bool check = false;
+    bool gone = false;
+  };
+  // The windows asked to close and not yet reported gone or given up.
+  std::unordered_map<xcb_window_t, Watch> watched;
 
-  // Takes the events that have arrived, marking the watched windows they show gone.
+  // What follow_changes watches on the root: windows made, ended, shown or hidden, and the
+  // window manager's client list.
+  static constexpr uint32_t kRootWatch =
+      XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_PROPERTY_CHANGE;
+  bool following = false;
+  bool changes_seen = false;
+
+  // Takes the events that have arrived: marks the watched windows they may show gone, and notes
+  // changes to the set of windows while they are followed. Read always, so that none pile up.
   void take_events() {
     while (xcb_generic_event_t* ev = xcb_poll_for_event(c)) {
       const uint8_t type = ev->response_type & 0x7F;
+      xcb_window_t event = XCB_NONE;  // the window whose selection brought it
       xcb_window_t w = XCB_NONE;
+      bool ended = false;
       if (type == XCB_DESTROY_NOTIFY) {
-        w = reinterpret_cast<xcb_destroy_notify_event_t*>(ev)->window;
+        const auto* e = reinterpret_cast<xcb_destroy_notify_event_t*>(ev);
+        event = e->event;
+        w = e->window;
+        ended = true;
       } else if (type == XCB_UNMAP_NOTIFY) {
-        w = reinterpret_cast<xcb_unmap_notify_event_t*>(ev)->window;
+        const auto* e = reinterpret_cast<xcb_unmap_notify_event_t*>(ev);
+        event = e->event;
+        w = e->window;
       } else if (type == XCB_PROPERTY_NOTIFY) {
         const auto* e = reinterpret_cast<xcb_property_notify_event_t*>(ev);
+        if (e->window == root && e->atom == ewmh._NET_CLIENT_LIST) changes_seen = true;
         if (e->atom == wm_state) w = e->window;
+      } else if (type == XCB_CREATE_NOTIFY) {
+        event = reinterpret_cast<xcb_create_notify_event_t*>(ev)->parent;
+      } else if (type == XCB_MAP_NOTIFY) {
+        event = reinterpret_cast<xcb_map_notify_event_t*>(ev)->event;
+      } else if (type == XCB_REPARENT_NOTIFY) {
+        event = reinterpret_cast<xcb_reparent_notify_event_t*>(ev)->event;
       }
       std::free(ev);
-      if (const auto it = watched.find(w); it != watched.end()) it->second = true;
+      if (event == root && following) changes_seen = true;
+      if (const auto it = watched.find(w); it != watched.end()) {
+        if (ended) it->second.gone = true;
+        it->second.check = it->second.shown;
+      }
     }
+  }
+
+  // Looks at the watched windows an event may have withdrawn, all in one round trip. Returns
+  // whether it asked anything (events may have come in with the replies).
+  bool check_withdrawn() {
+    std::vector<
+        std::tuple<xcb_window_t, xcb_get_window_attributes_cookie_t, xcb_get_property_cookie_t>>
+        asked;
+    for (auto& [w, watch] : watched) {
+      if (!watch.check || watch.gone) continue;
+      watch.check = false;
+      asked.emplace_back(w, xcb_get_window_attributes(c, w), ask_wm_state(w));
+    }
+    for (const auto& [w, attributes_cookie, state_cookie] : asked) {
+      const auto attributes = attributes_reply(c, attributes_cookie);
+      const auto state = property_reply(c, state_cookie);
+      if (!attributes || withdrawn(attributes.get(), state.get())) watched[w].gone = true;
+    }
+    return !asked.empty();
+  }
+
+  // Takes every event and looks at what they may have changed.
+  void take_news() {
+    do {
+      take_events();
+    } while (check_withdrawn());
+  }
+
+  // Watches the window no longer.
+  void unwatch(xcb_window_t w) {
+    const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
+    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &none);
   }
 };
 
@@ -184,9 +266,29 @@ X11WindowSystem::X11WindowSystem(std::string display) : display_(std::move(displ
 
 X11WindowSystem::~X11WindowSystem() = default;
 
+namespace {
+
+// Why the display named (empty: $DISPLAY) cannot be used, for the user.
+std::string unopened_display(const std::string& display) {
+  const char* from_environment = std::getenv("DISPLAY");
+  const std::string name =
+      !display.empty() ? display : (from_environment != nullptr ? from_environment : "");
+  if (name.empty()) {
+    return jp(
+        "デスクトップのウィンドウに手が届きません: DISPLAY も WAYLAND_DISPLAY も設定されて"
+        "いません。デスクトップの中の端末から実行してください。");
+  }
+  return jp("デスクトップのウィンドウに手が届きません: ディスプレイ「") + codec::to_cp932(name) +
+         jp("」を開けません。X サーバーが動いていて、このユーザーに接続が許されているか"
+            "確かめてください。");
+}
+
+}  // namespace
+
 X11WindowSystem::Connection* X11WindowSystem::connection() {
   if (!tried_) {
     tried_ = true;
+    unreachable_ = unopened_display(display_);
     auto x = std::make_unique<Connection>();
     x->c = xcb_connect(display_.empty() ? nullptr : display_.c_str(), &x->screen);
     if (xcb_connection_has_error(x->c)) return nullptr;
@@ -208,6 +310,10 @@ X11WindowSystem::Connection* X11WindowSystem::connection() {
     if (!ok) return nullptr;
     x->root = x->ewmh.screens[x->screen]->root;
     x_ = std::move(x);
+    unreachable_.clear();
+  }
+  if (x_ && xcb_connection_has_error(x_->c)) {
+    unreachable_ = jp("デスクトップのウィンドウに手が届きません: X サーバーとの接続が切れました。");
   }
   if (!x_ || xcb_connection_has_error(x_->c)) return nullptr;
   return x_.get();
@@ -218,6 +324,7 @@ std::vector<TopLevelWindow> X11WindowSystem::top_level_windows() {
   if (!x) return {};
   xcb_connection_t* c = x->c;
   constexpr std::size_t kNowhere = SIZE_MAX;
+  x->take_events();
 
   // Every request costs the server a few microseconds, far more than one more round trip costs
   // when there are hundreds of windows; so the requests are spread over three round trips that
@@ -391,10 +498,12 @@ bool X11WindowSystem::request_close(WindowId id) {
   const auto w = static_cast<xcb_window_t>(id);
 
   // Watch the window before asking it, so that its going cannot slip by unseen. One round trip
-  // says whether it is there and whether it takes the request.
+  // says whether it is there, whether it takes the request and whether it is shown.
   x->take_events();
   xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &Connection::kWatch);
   const auto protocols_cookie = xcb_icccm_get_wm_protocols(c, w, x->ewmh.WM_PROTOCOLS);
+  const auto attributes_cookie = xcb_get_window_attributes(c, w);
+  const auto state_cookie = x->ask_wm_state(w);
   xcb_icccm_get_wm_protocols_reply_t protocols{};
   xcb_generic_error_t* error = nullptr;
   const bool has_protocols =
@@ -406,18 +515,18 @@ bool X11WindowSystem::request_close(WindowId id) {
     }
     xcb_icccm_get_wm_protocols_reply_wipe(&protocols);
   }
-  const bool gone = error != nullptr;
   std::free(error);
-  if (gone) return false;
+  const auto attributes = attributes_reply(c, attributes_cookie);
+  const auto state = property_reply(c, state_cookie);
+  if (!attributes) return false;  // gone
   if (!takes_delete) {
     // Never the window manager's close (_NET_CLOSE_WINDOW): for a client that does not take
     // WM_DELETE_WINDOW it kills the whole program, with its other windows and their unsaved work.
-    const uint32_t none = XCB_EVENT_MASK_NO_EVENT;
-    xcb_change_window_attributes(c, w, XCB_CW_EVENT_MASK, &none);
+    x->unwatch(w);
     xcb_flush(c);
     return false;
   }
-  x->watched[w] = false;
+  x->watched[w] = Connection::Watch{!x->withdrawn(attributes.get(), state.get())};
   xcb_client_message_event_t ev{};
   ev.response_type = XCB_CLIENT_MESSAGE;
   ev.format = 32;
@@ -452,10 +561,10 @@ std::vector<WindowId> X11WindowSystem::gone_windows(const std::vector<WindowId>&
   }
 
   for (;;) {
-    x->take_events();
+    x->take_news();
     for (const WindowId id : ids) {
       const auto it = x->watched.find(static_cast<xcb_window_t>(id));
-      if (it != x->watched.end() && it->second) gone.push_back(id);
+      if (it != x->watched.end() && it->second.gone) gone.push_back(id);
     }
     if (!gone.empty() || xcb_connection_has_error(x->c)) break;
     const auto left =
@@ -464,9 +573,48 @@ std::vector<WindowId> X11WindowSystem::gone_windows(const std::vector<WindowId>&
     pollfd fd{xcb_get_file_descriptor(x->c), POLLIN, 0};
     poll(&fd, 1, static_cast<int>(left.count()));
   }
-  // A window seen gone is forgotten: asked again, it is watched afresh.
-  for (const WindowId id : gone) x->watched.erase(static_cast<xcb_window_t>(id));
+  // A window seen gone is watched no more: asked again, it is watched afresh.
+  stop_watching(gone);
   return gone;
+}
+
+void X11WindowSystem::stop_watching(const std::vector<WindowId>& ids) {
+  if (!x_) return;
+  bool any = false;
+  for (const WindowId id : ids) {
+    const auto it = x_->watched.find(static_cast<xcb_window_t>(id));
+    if (it == x_->watched.end()) continue;
+    x_->unwatch(it->first);  // an error, read and dropped, for one that has ended
+    x_->watched.erase(it);
+    any = true;
+  }
+  if (!any) return;
+  // A round trip: every event sent before the selection was undone has come, and is read now
+  // rather than left queued until the next switch.
+  std::free(xcb_get_input_focus_reply(x_->c, xcb_get_input_focus(x_->c), nullptr));
+  x_->take_events();
+}
+
+void X11WindowSystem::follow_changes(bool on) {
+  Connection* x = connection();
+  if (!x || x->following == on) return;
+  x->following = on;
+  x->changes_seen = false;
+  const uint32_t mask = on ? Connection::kRootWatch : uint32_t{XCB_EVENT_MASK_NO_EVENT};
+  xcb_change_window_attributes(x->c, x->root, XCB_CW_EVENT_MASK, &mask);
+  xcb_flush(x->c);
+  if (!on) x->take_events();
+}
+
+int X11WindowSystem::change_descriptor() const {
+  if (!x_ || !x_->following || xcb_connection_has_error(x_->c)) return -1;
+  return xcb_get_file_descriptor(x_->c);
+}
+
+bool X11WindowSystem::changed() {
+  if (!x_ || xcb_connection_has_error(x_->c)) return false;
+  x_->take_news();
+  return std::exchange(x_->changes_seen, false);
 }
 
 }  // namespace zorvek

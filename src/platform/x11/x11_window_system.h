@@ -33,11 +33,21 @@ class X11WindowSystem : public WindowSystem {
   // then on. A window that does not list it is left alone (false): the window manager's own close
   // would kill its whole program.
   bool request_close(WindowId id) override;
-  // A window asked is gone once it has been destroyed or unmapped, or its WM_STATE has changed
-  // (minimised), since its request; any other window once it no longer exists. A window reported
-  // gone is no longer watched.
+  // A window asked is gone once it has been destroyed, or withdrawn (hidden by its program) when
+  // it was shown or minimised at its request; minimised or restored it is still open. Any other
+  // window is gone once it no longer exists. A window reported gone is no longer watched.
   std::vector<WindowId> gone_windows(const std::vector<WindowId>& ids,
                                      std::chrono::milliseconds timeout) override;
+  // Undoes the event selection of the windows asked, and reads what came meanwhile.
+  void stop_watching(const std::vector<WindowId>& ids) override;
+
+  // Follows the root: windows made, destroyed, mapped or unmapped at the top, and the window
+  // manager's client list. Titles changing within a window are not followed.
+  void follow_changes(bool on) override;
+  int change_descriptor() const override;
+  bool changed() override;
+  // When the display cannot be opened, or the connection is lost.
+  std::string unreachable() const override { return unreachable_; }
 
  private:
   struct Connection;
@@ -45,6 +55,7 @@ class X11WindowSystem : public WindowSystem {
 
   std::string display_;
   bool tried_ = false;
+  std::string unreachable_;
   std::unique_ptr<Connection> x_;
 };
 

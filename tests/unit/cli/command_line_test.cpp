@@ -32,6 +32,9 @@ TEST(CommandLineTest, OptionsAreReadAndMistakesAreNamed) {
       {{"--switch", "a", "--list"}, Action::usage, "", "オプションは一つだけ指定できます: --list"},
       {{"--list", "--switch=a"}, Action::usage, "", "オプションは一つだけ指定できます: --switch=a"},
       {{"--bogus"}, Action::usage, "", "知らないオプションです: --bogus"},
+      {{"-x"}, Action::usage, "", "知らないオプションです: -x"},
+      {{"--list", "-l"}, Action::usage, "", "知らないオプションです: -l"},
+      {{"-"}, Action::usage, "", "余分な引数です: -"},
       {{"仕事"}, Action::usage, "", "余分な引数です: 仕事"},
       {{"--switch", "a😀"},
        Action::usage,
@@ -40,6 +43,7 @@ TEST(CommandLineTest, OptionsAreReadAndMistakesAreNamed) {
       // The toolkit's own options, some with a value, as a session manager gives them back.
       {{"-session", "1234abc", "--show"}, Action::show, "", ""},
       {{"-display", ":1", "-reverse"}, Action::start, "", ""},
+      {{"-style=Fusion", "-stylesheet", "a.qss", "--list"}, Action::list, "", ""},
   };
   for (const Case& c : cases) {
     const CommandLine line = parse_command_line(c.args, "UTF-8");
@@ -57,6 +61,14 @@ TEST(CommandLineTest, TheNameComesInTheLocalesEncoding) {
   EXPECT_EQ(line.name, jp("仕事"));
   // Not EUC-JP at all: refused, never guessed.
   EXPECT_EQ(parse_command_line({"--switch", "\xFF"}, "EUC-JP").action, Action::usage);
+}
+
+TEST(CommandLineTest, ANameThatIsNotTextInTheLocalesEncodingIsCalledThat) {
+  // Latin-1 bytes given in a UTF-8 locale: not "characters CP932 cannot hold: ??".
+  const CommandLine line = parse_command_line({"--switch", "caf\xE9 \xFF"}, "UTF-8");
+  EXPECT_EQ(line.action, Action::usage);
+  EXPECT_EQ(codec::to_utf8(line.error),
+            "環境名がこの環境の文字コード (UTF-8) の文字列として正しくありません");
 }
 
 TEST(CommandLineTest, HelpNamesEveryOptionAndTheSettingsFile) {

@@ -208,8 +208,8 @@ TEST_F(EnvironmentFileTest, NamesDifferingInLatinCaseShareOneSection) {
 }
 
 TEST_F(EnvironmentFileTest, TheSampleEnvironment) {
-  EXPECT_EQ(write_sample_environment(ini), "\x97\xe1");
-  EXPECT_EQ(read_file(path), "[\x97\xe1]\r\nexe0=./Readme.txt\r\n");
+  EXPECT_EQ(write_sample_environment(ini, "/opt/z/Readme.txt"), "\x97\xe1");
+  EXPECT_EQ(read_file(path), "[\x97\xe1]\r\nexe0=/opt/z/Readme.txt\r\n");
   EXPECT_EQ(environment_names(ini), Lines{"\x97\xe1"});
 }
 

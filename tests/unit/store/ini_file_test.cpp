@@ -2,14 +2,15 @@
 
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cstdlib>
-
 #include <stdexcept>
+#include <thread>
 
 #include "platform/codec.h"
 #include "store/store_error.h"
@@ -459,6 +460,40 @@ TEST_F(IniFileTest, AReplacementKeepsPermissionsAndLinks) {
   IniFile(link).write_string("s", "k", "3");
   EXPECT_TRUE(std::filesystem::is_symlink(link));
   EXPECT_EQ(read_file(path), "[s]\r\nk=3\r\n");
+}
+
+TEST_F(IniFileTest, NoOneElseMayReadTheTemporaryFileOfAPrivateFile) {
+  write_file(path, "[s]\r\nk=1\r\n");
+  ASSERT_EQ(chmod(path.c_str(), 0600), 0);
+  const mode_t old_umask = umask(022);
+  // The permissions of the temporary file the moment it is there, long before it is written
+  // whole: a large value keeps the writer busy meanwhile.
+  const int watch = inotify_init1(IN_CLOEXEC);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, dir.path().c_str(), IN_CREATE), 0);
+  mode_t seen = 0;
+  std::thread watcher([&] {
+    alignas(inotify_event) char buffer[4096];
+    for (;;) {
+      const ssize_t n = read(watch, buffer, sizeof buffer);
+      if (n <= 0) return;
+      for (ssize_t at = 0; at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(buffer + at);
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        const std::string name = event->len > 0 ? event->name : "";
+        if (name.rfind("joutai.INI.tmp", 0) != 0) continue;
+        struct stat st {};
+        if (stat((dir / name).c_str(), &st) == 0) seen = st.st_mode & 0777;
+        return;
+      }
+    }
+  });
+  ini.write_string("s", "k", std::string(16 << 20, 'x'));
+  watcher.join();
+  close(watch);
+  umask(old_umask);
+  EXPECT_EQ(seen & 077, 0u) << std::oct << seen;
+  EXPECT_EQ(stat_of(path).st_mode & 07777, 0600u);
 }
 
 TEST_F(IniFileTest, LockAndTemporaryFileLieBesideTheFileReplaced) {

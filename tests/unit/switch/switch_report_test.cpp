@@ -59,5 +59,32 @@ TEST(SwitchReport, ALogThatCouldNotBeWrittenIsTold) {
   EXPECT_EQ(summary.text, line);
 }
 
+TEST(SwitchReport, WindowsOutOfReachAreNoMatchButToldWithTheReason) {
+  SwitchReport report{
+      "a",
+      {{"X", "X - app", 1, CloseOutcome::closed}, {"Mail", "", 0, CloseOutcome::no_match}},
+      {{"/a.txt", LaunchOutcome::opened}}};
+  report.windows_unreachable = jp("デスクトップのウィンドウに手が届きません: 理由");
+  EXPECT_FALSE(report.went_as_asked());
+  const std::vector<std::string> lines = report_lines(report);
+  const std::vector<std::string> expected = {
+      jp("終了 X: 「X - app」を閉じました"),
+      jp("終了 Mail: 確かめられませんでした（デスクトップのウィンドウに手が届きません）"),
+      jp("起動 /a.txt: 開きました"),
+      jp("ウィンドウ: デスクトップのウィンドウに手が届きません: 理由")};
+  EXPECT_EQ(lines, expected);
+  const ReportSummary summary = report_summary(report);
+  EXPECT_FALSE(summary.title.empty());
+  EXPECT_EQ(summary.text, expected[3] + "\n" + expected[1]);
+}
+
+TEST(SwitchReport, EntriesLeftUnopenedByAnEndFromOutsideAreNamed) {
+  const SwitchReport report{"a", {}, {{"/a.txt", LaunchOutcome::not_started}}};
+  EXPECT_FALSE(report.went_as_asked());
+  EXPECT_EQ(report_lines(report),
+            std::vector<std::string>{
+                jp("起動 /a.txt: 開きませんでした（Zorvek が外から終了させられたため）")});
+}
+
 }  // namespace
 }  // namespace zorvek

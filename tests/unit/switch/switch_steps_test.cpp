@@ -248,5 +248,26 @@ TEST_F(SwitchSteps, TheReportSaysWhatBecameOfEachEntry) {
                 "2001/05/12/ 09:03:11] Calc\r\n");
 }
 
+TEST_F(SwitchSteps, WindowsOutOfReachAreToldAndTheLaunchListStillRuns) {
+  FakeWindowSystem desktop;
+  desktop.add(1, "Mail");
+  desktop.set_unreachable("no display");
+  active_lst.set_lines({"/a.txt"});
+  // Only a kill list that had to be looked up makes the windows' reach matter.
+  for (const bool with_kill_list : {true, false}) {
+    SCOPED_TRACE(with_kill_list ? "kill list" : "no kill list");
+    kill_lst.set_lines(with_kill_list ? std::vector<std::string>{"Mail"}
+                                      : std::vector<std::string>{});
+    SwitchRun run({flg_log_mnu, desktop, shell, prompts, clock},
+                  switch_target("work", kill_lst, active_lst), dir.path());
+    run.send_close_requests([&] { return desktop.now(); });
+    while (!run.wait(std::chrono::milliseconds(100))) {
+    }
+    const SwitchReport report = run.launch_all();
+    EXPECT_EQ(report.windows_unreachable, with_kill_list ? "no display" : "");
+    EXPECT_EQ(report.launches, (std::vector<LaunchReport>{{"/a.txt", LaunchOutcome::opened}}));
+  }
+}
+
 }  // namespace
 }  // namespace zorvek
