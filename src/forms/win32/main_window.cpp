@@ -24,6 +24,23 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 // Work left for after the event that asked for it: marking the kill list, adding dropped files.
 constexpr UINT kMarkMessage = WM_APP + 2;
 constexpr UINT kDroppedMessage = WM_APP + 3;
+// joutai.INI may have changed on disk.
+constexpr UINT kSettingsMessage = WM_APP + 4;
+
+// The window's timers.
+enum : UINT_PTR {
+  // A file written in several steps, or replaced by several programs at once, is read once.
+  kSettingsSettleTimer = 1,
+  kAfterModalTimer,
+  kWindowPollTimer,
+  kRelistTimer,
+};
+constexpr UINT kSettingsSettleMs = 150;
+constexpr UINT kAfterModalMs = 100;
+// How often the windows are listed while the editor is shown, and how long a burst of changes
+// (a program opening several windows) is let settle first.
+constexpr UINT kWindowPollMs = 3000;
+constexpr UINT kRelistDelayMs = 150;
 
 // Controls.
 enum : UINT {
@@ -181,7 +198,9 @@ MainWindowWin32::MainWindowWin32(const Desktop& desktop, const std::filesystem::
       view, Desktop{*listed_windows_, desktop.shell, desktop.clock, desktop.scheduler}, executable);
   About_dlg = std::make_unique<VersionDialogWin32>(desktop.shell, *prompts_);
   controller_->form_create();
-  constructed_ = true;
+  // joutai.INI edited or replaced by hand while the program runs: the menus follow it.
+  settings_watch_ = std::make_unique<Win32SettingsFileWatch>(controller_->joutai_ini().path(),
+                                                             hwnd_, kSettingsMessage);
   mark_kill_targets();
   // The list was read before the window existed; a window shown at once shows it read again, with
   // its own title in it. (From the tray, the list is read afresh at every showing.)
@@ -189,6 +208,7 @@ MainWindowWin32::MainWindowWin32(const Desktop& desktop, const std::filesystem::
 }
 
 MainWindowWin32::~MainWindowWin32() {
+  settings_watch_.reset();
   tray_.reset();
   // The lists' own entries are freed while their controls still exist.
   handle_box_.reset();
@@ -527,6 +547,13 @@ void MainWindowWin32::place_window() {
   SetWindowPos(hwnd_, nullptr, fitted.x, fitted.y, fitted.width, fitted.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   layout();
+  given_sizes_.placed(dots(fitted.width), dots(fitted.height));
+}
+
+int MainWindowWin32::show_command(bool first) const {
+  // Maximized at the last end: it comes back so, and unmaximized to the size just given.
+  if (first && wanted_maximized_) return SW_SHOWMAXIMIZED;
+  return IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW;
 }
 
 void MainWindowWin32::show_and_activate() {
@@ -594,6 +621,72 @@ void MainWindowWin32::run_command_id(UINT id) {
 HWND MainWindowWin32::owner_for_dialogs() const {
   // A dialog owned by a window hidden in the tray would not come to the front.
   return IsWindowVisible(hwnd_) ? hwnd_ : nullptr;
+}
+
+bool MainWindowWin32::modal_dialog_open() const {
+  if (!IsWindowEnabled(hwnd_)) return true;
+  // Dialogs owned by no window (shown while the editor is in the tray) disable nothing: they and
+  // the open menus are the thread's visible dialog and menu windows.
+  bool open = false;
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM found) -> BOOL {
+        wchar_t kind[8] = {};
+        if (!IsWindowVisible(window) || GetClassNameW(window, kind, 8) == 0) return TRUE;
+        if (wcscmp(kind, L"#32770") != 0 && wcscmp(kind, L"#32768") != 0) return TRUE;
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+      },
+      reinterpret_cast<LPARAM>(&open));
+  return open;
+}
+
+void MainWindowWin32::after_modal_dialogs(std::function<void()> step) {
+  if (after_modal_.empty() && !modal_dialog_open()) {
+    step();
+    return;
+  }
+  after_modal_.push_back(std::move(step));
+  SetTimer(hwnd_, kAfterModalTimer, kAfterModalMs, nullptr);
+}
+
+void MainWindowWin32::run_after_modal_dialogs() {
+  // One at a time: a step may open a dialog of its own, and those after it wait for it.
+  while (!after_modal_.empty() && !modal_dialog_open()) {
+    std::function<void()> step = std::move(after_modal_.front());
+    after_modal_.pop_front();
+    step();
+  }
+  if (after_modal_.empty()) KillTimer(hwnd_, kAfterModalTimer);
+}
+
+void MainWindowWin32::follow_windows(bool on) {
+  KillTimer(hwnd_, kWindowPollTimer);
+  KillTimer(hwnd_, kRelistTimer);
+  listed_windows_->follow_changes(on);
+  if (on) SetTimer(hwnd_, kWindowPollTimer, kWindowPollMs, nullptr);
+}
+
+void MainWindowWin32::on_timer(UINT_PTR id) {
+  switch (id) {
+    case kSettingsSettleTimer:
+      KillTimer(hwnd_, id);
+      after_modal_dialogs([this] { controller_->follow_settings_file(); });
+      return;
+    case kAfterModalTimer:
+      run_after_modal_dialogs();
+      return;
+    case kWindowPollTimer:
+      if (listed_windows_->changed()) SetTimer(hwnd_, kRelistTimer, kRelistDelayMs, nullptr);
+      return;
+    case kRelistTimer:
+      KillTimer(hwnd_, id);
+      // The marks follow through the listing's own notice.
+      listed_windows_->top_level_windows();
+      return;
+    default:
+      return;
+  }
 }
 
 void MainWindowWin32::popup(HMENU menu, HWND control, LPARAM at) {
@@ -856,6 +949,17 @@ LRESULT MainWindowWin32::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_SIZE:
       layout();
+      if (wparam == SIZE_RESTORED) note_given_sizes();
+      return 0;
+    case WM_SHOWWINDOW:
+      follow_windows(wparam != FALSE);
+      break;
+    case WM_TIMER:
+      on_timer(wparam);
+      return 0;
+    case kSettingsMessage:
+      // Restarted by each change: the file is read once a burst of them has settled.
+      SetTimer(hwnd_, kSettingsSettleTimer, kSettingsSettleMs, nullptr);
       return 0;
     case WM_GETMINMAXINFO: {
       if (kill_lst == nullptr) break;
@@ -923,6 +1027,8 @@ LRESULT MainWindowWin32::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       } else if (splitting_) {
         splitting_ = false;
         ReleaseCapture();
+        given_sizes_.divided();
+        note_given_sizes();
       }
       return 0;
     case WM_CAPTURECHANGED:
@@ -986,74 +1092,59 @@ void MainWindowWin32::FormDestroy() {
 }
 
 int MainWindowWin32::property(WindowProperty p) const {
-  if (p == WindowProperty::log_checked) return log_item_->checked() ? 1 : 0;
-  if (!constructed_ || !placed_) {
-    // Never shown: the stored sizes, and what follows from them.
-    switch (p) {
-      case WindowProperty::form_width:
-        return wanted_width_;
-      case WindowProperty::form_height:
-        return wanted_height_;
-      case WindowProperty::kill_height:
-        return wanted_kill_height_;
-      case WindowProperty::active_height:
-      case WindowProperty::split_top: {
-        // What the client area would leave above the kill group.
-        RECT frame{0, 0, 0, 0};
-        AdjustWindowRectExForDpi(&frame, WS_OVERLAPPEDWINDOW, TRUE, WS_EX_CONTROLPARENT, 96);
-        return std::max<int>(0, wanted_height_ - (frame.bottom - frame.top) - wanted_kill_height_);
-      }
-      case WindowProperty::log_checked:
-        break;
-    }
-    return 0;
-  }
-  RECT window{};
-  GetWindowRect(hwnd_, &window);
-  if (IsIconic(hwnd_) || IsZoomed(hwnd_)) {
-    WINDOWPLACEMENT where{};
-    where.length = sizeof where;
-    GetWindowPlacement(hwnd_, &where);
-    window = where.rcNormalPosition;
-  }
+  GivenSizes given = given_sizes_;
+  // What the window has right now.
+  if (shown_normal()) given.shown(sizes_now());
+  const WindowSizes sizes = given.to_store();
   switch (p) {
-    case WindowProperty::form_width:
-      return dots(window.right - window.left);
-    case WindowProperty::form_height:
-      return dots(window.bottom - window.top);
-    case WindowProperty::kill_height: {
-      RECT kill{};
-      GetWindowRect(kill_gbx, &kill);
-      return dots(kill.bottom - kill.top);
-    }
-    case WindowProperty::active_height:
-      return dots(active_height_);
-    case WindowProperty::split_top:
-      return dots(split_top_);
     case WindowProperty::log_checked:
-      break;
+      return log_item_->checked() ? 1 : 0;
+    case WindowProperty::form_width:
+      return sizes.form_width;
+    case WindowProperty::form_height:
+      return sizes.form_height;
+    case WindowProperty::active_height:
+      return sizes.active_height;
+    case WindowProperty::kill_height:
+      return sizes.kill_height;
+    case WindowProperty::split_top:
+      return sizes.split_top;
+    case WindowProperty::maximized:
+      // A window never shown keeps what was stored.
+      return (placed_ ? IsZoomed(hwnd_) != FALSE : wanted_maximized_) ? 1 : 0;
   }
   return 0;
 }
 
 void MainWindowWin32::set_property(WindowProperty p, int value) {
+  WindowSizes& stored = given_sizes_.stored();
   switch (p) {
     case WindowProperty::log_checked:
       log_item_->set_checked(value != 0);
       return;
     case WindowProperty::form_width:
+      stored.form_width = value;
       wanted_width_ = value;
       break;
     case WindowProperty::form_height:
+      stored.form_height = value;
       wanted_height_ = value;
       break;
     case WindowProperty::kill_height:
+      stored.kill_height = value;
       wanted_kill_height_ = value;
       break;
     case WindowProperty::active_height:
-    case WindowProperty::split_top:
-      // The launch group fills, and the splitter sits on, whatever the kill group leaves.
+      // The launch group fills, and the splitter sits on, whatever the kill group leaves: kept
+      // only to be written back as read.
+      stored.active_height = value;
       return;
+    case WindowProperty::split_top:
+      stored.split_top = value;
+      return;
+    case WindowProperty::maximized:
+      wanted_maximized_ = value != 0;
+      break;
   }
   // Applied, within the screen and the controls' needs, when the window is first shown.
   if (placed_) {
@@ -1062,13 +1153,31 @@ void MainWindowWin32::set_property(WindowProperty p, int value) {
   }
 }
 
+WindowSizes MainWindowWin32::sizes_now() const {
+  RECT window{};
+  GetWindowRect(hwnd_, &window);
+  RECT kill{};
+  GetWindowRect(kill_gbx, &kill);
+  return {dots(window.right - window.left), dots(window.bottom - window.top), dots(active_height_),
+          dots(kill.bottom - kill.top), dots(split_top_)};
+}
+
+bool MainWindowWin32::shown_normal() const {
+  return placed_ && IsWindowVisible(hwnd_) && !IsZoomed(hwnd_) && !IsIconic(hwnd_);
+}
+
+void MainWindowWin32::note_given_sizes() {
+  if (shown_normal()) given_sizes_.shown(sizes_now());
+}
+
 void MainWindowWin32::minimize_main_window() {
   controller_->tray_icon_minimize();
 }
 
 void MainWindowWin32::show_main_window() {
+  const bool first = !placed_;
   place_window();
-  ShowWindow(hwnd_, SW_SHOW);
+  ShowWindow(hwnd_, show_command(first));
 }
 
 void MainWindowWin32::hide_main_window() {
@@ -1076,8 +1185,9 @@ void MainWindowWin32::hide_main_window() {
 }
 
 void MainWindowWin32::restore_main_window() {
+  const bool first = !placed_;
   place_window();
-  ShowWindow(hwnd_, IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW);
+  ShowWindow(hwnd_, show_command(first));
   SetForegroundWindow(hwnd_);
 }
 

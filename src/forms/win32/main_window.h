@@ -7,6 +7,7 @@
 
 #include <shellapi.h>
 
+#include <deque>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -18,11 +19,13 @@
 #include "editor/main_controller.h"
 #include "forms/win32/name_dialog.h"
 #include "forms/win32/version_dialog.h"
+#include "platform/win32/settings_file_watch.h"
 #include "platform/win32/tray_icon.h"
 #include "platform/win32/win32_list_box.h"
 #include "platform/win32/win32_menu_items.h"
 #include "platform/win32/win32_prompts.h"
 #include "platform/win32/win32_selector.h"
+#include "store/window_settings.h"
 
 namespace zorvek {
 
@@ -43,6 +46,10 @@ class MainWindowWin32 : private WindowProperties, private AppControl {
   int run();
   // The program is ending: stores the window settings.
   void FormDestroy();
+  // Runs step at once when none of the program's modal dialogs, message boxes or menus is open,
+  // else once none is (looked at a few times a second), in the order asked: a request from
+  // outside must not change the lists under an entry being edited or a question being answered.
+  void after_modal_dialogs(std::function<void()> step);
 
  private:
   static LRESULT CALLBACK window_proc(HWND hwnd, UINT message, WPARAM wparam, LPARAM lparam);
@@ -87,8 +94,23 @@ class MainWindowWin32 : private WindowProperties, private AppControl {
   void end_title_drag(bool drop);
   bool over_kill_list() const;
   HWND owner_for_dialogs() const;
+  bool modal_dialog_open() const;
+  void run_after_modal_dialogs();
+  // While the window is shown the kill list's marks follow the desktop's windows, listed again now
+  // and then (nothing tells of changes).
+  void follow_windows(bool on);
+  void on_timer(UINT_PTR id);
 
-  // WindowProperties
+  // The sizes the window has now, as the settings keep them: the whole window, at 96 dpi.
+  WindowSizes sizes_now() const;
+  // Shown, placed, and neither maximized nor minimized.
+  bool shown_normal() const;
+  // The window shown in the normal state has new sizes: the user's, unless the program gave them.
+  void note_given_sizes();
+  // How the window is to be shown: maximized the first time when it was so at the last end.
+  int show_command(bool first) const;
+
+  // WindowProperties: the sizes are those the user gave the window, else those read at start.
   int property(WindowProperty p) const override;
   void set_property(WindowProperty p, int value) override;
   // AppControl
@@ -136,12 +158,14 @@ class MainWindowWin32 : private WindowProperties, private AppControl {
   int wanted_width_ = 641;
   int wanted_height_ = 565;
   int wanted_kill_height_ = 259;
+  bool wanted_maximized_ = false;
+  // Starts with the designed sizes, the defaults of the settings.
+  GivenSizes given_sizes_{WindowSizes{641, 565, 257, 259, 257}};
   // The kill group's height in pixels, kept when the window is resized; the splitter moves it.
   int kill_height_ = 0;
   // Where the splitter's bar is, from the last layout, in pixels.
   int split_top_ = 0;
   int active_height_ = 0;
-  bool constructed_ = false;
   bool placed_ = false;
   bool splitting_ = false;
   int split_grab_ = 0;
@@ -164,6 +188,8 @@ class MainWindowWin32 : private WindowProperties, private AppControl {
   std::unique_ptr<NameDialogWin32> get_name_dlg;
   std::unique_ptr<VersionDialogWin32> About_dlg;
   std::unique_ptr<MainController> controller_;
+  std::unique_ptr<Win32SettingsFileWatch> settings_watch_;
+  std::deque<std::function<void()>> after_modal_;
 };
 
 }  // namespace zorvek
