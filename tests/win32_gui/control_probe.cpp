@@ -5,8 +5,10 @@
 //   control_probe centre NAME      the screen centre of the control named NAME
 //   control_probe lines NAME       the list's lines, one a line
 //   control_probe window TITLE     shows a window titled TITLE until it is closed
+//   control_probe message          the text of Zorvek's message box
+//   control_probe answer ID        presses the message box's button ID (1 OK, 6 はい, 7 いいえ)
 //
-// Prints (UTF-8) "x y" (or the lines) and ends with 0; 1 when not found.
+// Prints (UTF-8) "x y" (or the lines, or the text) and ends with 0; 1 when not found.
 #include <windows.h>
 
 #include <cstdio>
@@ -67,10 +69,32 @@ int show_window(const std::wstring& title) {
   return 0;
 }
 
+int message_box(const std::wstring& what, const wchar_t* button) {
+  HWND box = FindWindowW(L"#32770", L"Zorvek");
+  if (box == nullptr || !IsWindowVisible(box)) return 1;
+  if (what == L"message") {
+    // The text is the box's static control, the one without an id of its own.
+    HWND text = GetDlgItem(box, 0xFFFF);
+    if (text == nullptr) return 1;
+    wchar_t message[4096] = {};
+    SendMessageW(text, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(message));
+    std::printf("%s\n", utf8(message).c_str());
+    return 0;
+  }
+  const int id = _wtoi(button);
+  HWND pressed = GetDlgItem(box, id);
+  if (pressed == nullptr) return 1;
+  // Posted: the probe does not wait for the box's program.
+  PostMessageW(box, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(pressed));
+  return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 2 && argv[1] == std::wstring(L"message")) return message_box(argv[1], nullptr);
   if (argc < 3) return 2;
   const std::wstring what = argv[1];
   if (what == L"window") return show_window(argv[2]);
+  if (what == L"answer") return message_box(what, argv[2]);
   HWND main = FindWindowW(L"Zorvek.main_frm", nullptr);
   if (main == nullptr) return 1;
   Search search{argv[2]};

@@ -1,22 +1,25 @@
 """The Windows program's editor under Wine on the X test bed: opened from the tray menu, a window's
 title dragged from the open-window list to the kill list, saved with Ctrl+S, and joutai.INI read
-back byte for byte.
+back byte for byte; a file dropped on it from the test bed's drop tool joins the launch list.
 
-    editor_test.py ZORVEK_EXE CONTROL_PROBE_EXE
+    editor_test.py ZORVEK_EXE CONTROL_PROBE_EXE XDND_DROP
 
 WINEPREFIX names a prepared Wine prefix (code page 932); the test runs on its own display."""
 import os
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
 import unittest
 
 from wine_desktop import (KILL_LIST, MAIN_TITLE_PATTERN, OPEN_WINDOWS, Wine,
-                          open_editor_from_tray, wait_for, xdotool)
+                          open_editor_from_tray, wait_for, windows_path, xdotool)
 
-ZORVEK, PROBE = sys.argv[1], sys.argv[2]
-del sys.argv[1:3]
+ZORVEK, PROBE, XDND_DROP = sys.argv[1:4]
+del sys.argv[1:4]
+
+LAUNCH_LIST = "起動プロセス一覧（切り替えで開くもの）"
 
 TITLE = "予定表 - メモ帳"
 
@@ -69,6 +72,21 @@ class EditorTest(unittest.TestCase):
                     "\r\n[遊び]\r\nkill0=ゲーム\r\n").encode("cp932")
         wait_for(lambda: self.read_ini() != self.original, 20, "the save")
         self.assertEqual(self.read_ini(), expected)
+
+    def test_a_file_dropped_on_the_editor_joins_the_launch_list(self):
+        dropped = os.path.join(self.dir, "議事録 2.txt")
+        with open(dropped, "wb") as f:
+            f.write(b"minutes")
+        self.wine.start(os.path.join(self.dir, "zorvek.exe"), cwd=self.dir)
+        open_editor_from_tray()
+        code, out = self.wine.probe(PROBE, "centre", LAUNCH_LIST)
+        self.assertEqual(code, 0)
+        x, y = map(int, out.split())
+        drop = subprocess.run([XDND_DROP, "--x", str(x), "--y", str(y), dropped],
+                              capture_output=True, text=True, timeout=30)
+        self.assertEqual(drop.returncode, 0, drop.stdout + drop.stderr)
+        wait_for(lambda: self.wine.probe(PROBE, "lines", LAUNCH_LIST)[1].split("\n")[:2] ==
+                 ["C:\\docs\\予定.txt", windows_path(dropped)], 20, "the file in the launch list")
 
 
 if __name__ == "__main__":
