@@ -3,7 +3,8 @@
 //
 //   control_probe line NAME TEXT   the screen centre of the line TEXT of the list named NAME
 //   control_probe centre NAME      the screen centre of the control named NAME
-//   control_probe lines NAME       the list's lines, one a line
+//   control_probe lines NAME       the list's lines, one a line (of a list box, or of a drop-down
+//                                  list, named by its text)
 //   control_probe window TITLE     shows a window titled TITLE until it is closed
 //   control_probe message          the text of Zorvek's message box
 //   control_probe answer ID        presses the message box's button ID (1 OK, 6 はい, 7 いいえ)
@@ -42,11 +43,20 @@ BOOL CALLBACK match(HWND control, LPARAM data) {
   return TRUE;
 }
 
+bool is_combo_box(HWND control) {
+  wchar_t kind[16] = {};
+  GetClassNameW(control, kind, 16);
+  return lstrcmpiW(kind, L"ComboBox") == 0;
+}
+
 std::wstring line_text(HWND list, int i) {
-  const LRESULT length = SendMessageW(list, LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
+  const bool combo = is_combo_box(list);
+  const LRESULT length =
+      SendMessageW(list, combo ? CB_GETLBTEXTLEN : LB_GETTEXTLEN, static_cast<WPARAM>(i), 0);
   if (length < 0) return {};
   std::wstring text(static_cast<std::size_t>(length) + 1, L'\0');
-  SendMessageW(list, LB_GETTEXT, static_cast<WPARAM>(i), reinterpret_cast<LPARAM>(text.data()));
+  SendMessageW(list, combo ? CB_GETLBTEXT : LB_GETTEXT, static_cast<WPARAM>(i),
+               reinterpret_cast<LPARAM>(text.data()));
   text.resize(static_cast<std::size_t>(length));
   return text;
 }
@@ -107,7 +117,8 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("%ld %ld\n", (box.left + box.right) / 2, (box.top + box.bottom) / 2);
     return 0;
   }
-  const int count = static_cast<int>(SendMessageW(control, LB_GETCOUNT, 0, 0));
+  const int count = static_cast<int>(
+      SendMessageW(control, is_combo_box(control) ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
   if (what == L"lines") {
     for (int i = 0; i < count; ++i) std::printf("%s\n", utf8(line_text(control, i)).c_str());
     return 0;

@@ -73,6 +73,42 @@ class EditorTest(unittest.TestCase):
         wait_for(lambda: self.read_ini() != self.original, 20, "the save")
         self.assertEqual(self.read_ini(), expected)
 
+    def test_joutai_ini_changed_on_disk_is_followed_by_the_running_editor(self):
+        self.wine.start(os.path.join(self.dir, "zorvek.exe"), cwd=self.dir)
+        open_editor_from_tray()
+        # Replaced by another program as a save does: written beside it, then renamed over it.
+        changed = self.original.replace("[遊び]".encode("cp932"), "[旅行]".encode("cp932"))
+        with open(self.ini + ".new", "wb") as f:
+            f.write(changed)
+        os.replace(self.ini + ".new", self.ini)
+        # The selector, named by the environment it shows.
+        wait_for(lambda: self.wine.probe(PROBE, "lines", "仕事")[1].split("\n")[:2] ==
+                 ["仕事", "旅行"], 20, "the renamed environment in the selector")
+        self.assertEqual(self.read_ini(), changed)
+
+    def test_a_window_maximized_at_the_last_end_comes_back_so_and_keeps_its_sizes(self):
+        # Sizes no screen here would fit as they are: the window is fitted, but what the user
+        # never gave it is written back as it was read.
+        settings = ("[Zorveksystem]\r\nmake_log_flg=0\r\nform_width=3000\r\n"
+                    "form_height=2000\r\nactive_height=1500\r\nkill_height=400\r\n"
+                    "split_top=1510\r\nform_maximized=1\r\n").encode("cp932")
+        self.original += settings
+        with open(self.ini, "wb") as f:
+            f.write(self.original)
+        self.wine.start(os.path.join(self.dir, "zorvek.exe"), cwd=self.dir)
+        editor = open_editor_from_tray()
+        wait_for(lambda: "MAXIMIZED_VERT" in subprocess.run(
+            ["xprop", "-id", editor, "_NET_WM_STATE"], capture_output=True, text=True).stdout,
+            20, "the editor maximized")
+        xdotool("windowactivate", "--sync", editor, check=False)
+        # ファイル(F) → 終了(E): the program ends and stores its settings.
+        xdotool("key", "--clearmodifiers", "alt+f")
+        time.sleep(0.5)
+        xdotool("key", "e")
+        wait_for(lambda: all(p.poll() is not None for p in self.wine.processes), 30,
+                 "the program to end")
+        self.assertEqual(self.read_ini(), self.original)
+
     def test_a_file_dropped_on_the_editor_joins_the_launch_list(self):
         dropped = os.path.join(self.dir, "議事録 2.txt")
         with open(dropped, "wb") as f:
