@@ -6,8 +6,9 @@
 //   control_probe lines NAME       the list's lines, one a line (of a list box, or of a drop-down
 //                                  list, named by its text)
 //   control_probe window TITLE     shows a window titled TITLE until it is closed
-//   control_probe message          the text of Zorvek's message box
-//   control_probe answer ID        presses the message box's button ID (1 OK, 6 はい, 7 いいえ)
+//   control_probe message [TITLE]  the text of Zorvek's message box (or of its dialog TITLE)
+//   control_probe answer ID [TITLE]
+//                                  presses the box's button ID (1 OK, 6 はい, 7 いいえ)
 //
 // Prints (UTF-8) "x y" (or the lines, or the text) and ends with 0; 1 when not found.
 #include <windows.h>
@@ -79,8 +80,8 @@ int show_window(const std::wstring& title) {
   return 0;
 }
 
-int message_box(const std::wstring& what, const wchar_t* button) {
-  HWND box = FindWindowW(L"#32770", L"Zorvek");
+int message_box(const std::wstring& what, const wchar_t* button, const wchar_t* title) {
+  HWND box = FindWindowW(L"#32770", title);
   if (box == nullptr || !IsWindowVisible(box)) return 1;
   if (what == L"message") {
     // The text is the box's static control, the one without an id of its own.
@@ -100,11 +101,13 @@ int message_box(const std::wstring& what, const wchar_t* button) {
 }
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc == 2 && argv[1] == std::wstring(L"message")) return message_box(argv[1], nullptr);
+  if (argc >= 2 && argv[1] == std::wstring(L"message")) {
+    return message_box(argv[1], nullptr, argc > 2 ? argv[2] : L"Zorvek");
+  }
   if (argc < 3) return 2;
   const std::wstring what = argv[1];
   if (what == L"window") return show_window(argv[2]);
-  if (what == L"answer") return message_box(what, argv[2]);
+  if (what == L"answer") return message_box(what, argv[2], argc > 3 ? argv[3] : L"Zorvek");
   HWND main = FindWindowW(L"Zorvek.main_frm", nullptr);
   if (main == nullptr) return 1;
   Search search{argv[2]};

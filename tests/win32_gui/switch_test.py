@@ -112,6 +112,20 @@ class SwitchTest(unittest.TestCase):
         self.assertEqual(self.log(self.dir), [("終了[", "電卓")])
         self.assertEqual(self.log(elsewhere), [])
 
+    def test_a_switch_handed_over_while_a_dialog_is_open_waits_for_it(self):
+        # バージョン情報, the tray menu's second item.
+        click_menu_item(open_tray_menu(), from_top=1)
+        wait_for(lambda: self.wine.probe(PROBE, "message", "バージョン情報")[0] == 0, 20,
+                 "the version dialog")
+        second = self.wine.start(os.path.join(self.dir, "zorvek.exe"), "--switch", "休憩",
+                                 cwd=self.docs)
+        time.sleep(3)
+        self.assertEqual(self.lines(self.closed), [], "switched under the open dialog")
+        self.assertIsNone(second.poll())
+        self.assertEqual(self.wine.probe(PROBE, "answer", "1", "バージョン情報")[0], 0)
+        self.assertEqual(second.wait(timeout=30), 0)
+        self.assertEqual(self.lines(self.closed), ["電卓"])
+
 
 if __name__ == "__main__":
     unittest.main(verbosity=2)
