@@ -258,9 +258,14 @@ class SocketEndpoint : public Endpoint {
       reply(id, Reply{});
       return;
     }
-    const int fd = connection.fd;
+    // Asked later, when the connection (and its descriptor) may be gone with the endpoint.
+    const std::weak_ptr<Connection> held = found->second;
     handler_.switch_to(
-        request.name, [fd] { return caller_waits(fd); },
+        request.name,
+        [held] {
+          const auto kept = held.lock();
+          return kept && caller_waits(kept->fd);
+        },
         [this, id, alive = std::weak_ptr<bool>(alive_)](const Reply& answer) {
           if (!alive.expired()) reply(id, answer);
         });

@@ -219,6 +219,44 @@ class HandoverTest(unittest.TestCase):
               f"{time.monotonic() - started:.2f} s", file=sys.stderr)
         self.assertIsNone(self.app.proc.poll())
 
+    def test_a_request_too_slow_or_too_long_is_cut_off(self):
+        self.env["DBUS_SESSION_BUS_ADDRESS"] = NO_BUS
+        self.start_running_copy()
+        path = self.socket_path()
+        too_long = struct.pack(">II", 1, 1 << 20) + b"x" * (100 << 10)
+        for what, sent in (("a request half sent", request_bytes("仕事")[:3]),
+                           ("a name longer than any", too_long)):
+            with self.subTest(what):
+                client = socket.socket(socket.AF_UNIX, socket.SOCK_STREAM)
+                self.held.append(client)
+                client.connect(path)
+                client.settimeout(10)
+                try:
+                    client.sendall(sent)
+                except BrokenPipeError:
+                    pass  # cut off while still sending
+                started = time.monotonic()
+                try:
+                    ended = client.recv(100)
+                except ConnectionResetError:  # closed with the rest unread
+                    ended = b""
+                self.assertEqual(ended, b"", "the running copy closes its end")
+                self.assertLess(time.monotonic() - started, 5)
+        self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
+
+    def test_a_name_longer_than_any_is_refused_on_the_session_bus(self):
+        self.start_running_copy()
+        names = subprocess.run(["gdbus", "call", "--session", "-d", "org.freedesktop.DBus",
+                                "-o", "/org/freedesktop/DBus", "-m",
+                                "org.freedesktop.DBus.ListNames"],
+                               capture_output=True, text=True, timeout=10).stdout
+        name = next(n for n in names.replace("'", " ").split() if n.startswith("org.zorvek.Zorvek.i"))
+        call = subprocess.run(["gdbus", "call", "--session", "-d", name, "-o", "/org/zorvek/Zorvek",
+                               "-m", "org.zorvek.Zorvek.Switch", "b'" + "x" * (70 << 10) + "'"],
+                              capture_output=True, text=True, timeout=30)
+        self.assertIn("LimitsExceeded", call.stderr)
+        self.assertIsNone(self.app.proc.poll())
+
     def test_the_soft_open_file_limit_is_raised_to_the_hard_one(self):
         self.start_running_copy(
             lambda: resource.setrlimit(resource.RLIMIT_NOFILE, (1024, 4096)))
