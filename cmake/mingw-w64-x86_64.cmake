@@ -21,8 +21,6 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 set(CMAKE_CXX_FLAGS_INIT "-Wno-restrict")
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static -static-libgcc -static-libstdc++")
 
-# Test programs run under Wine.
-find_program(ZORVEK_WINE wine)
-if(ZORVEK_WINE)
-  set(CMAKE_CROSSCOMPILING_EMULATOR ${ZORVEK_WINE})
-endif()
+# Test programs run under Wine, in a private prefix in the build folder.
+set(CMAKE_CROSSCOMPILING_EMULATOR ${CMAKE_CURRENT_LIST_DIR}/../scripts/wine-run --prefix
+    ${CMAKE_BINARY_DIR}/wine-prefix)

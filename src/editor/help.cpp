@@ -17,7 +17,7 @@ std::string help_document(const std::filesystem::path& executable) {
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(candidate, ignored)) continue;
     // A name the program cannot hold in its own text is passed over.
-    if (auto name = codec::to_cp932_exact(candidate.string())) return *name;
+    if (auto name = path_to_cp932_exact(candidate)) return *name;
   }
   return kHelpDocument;
 }

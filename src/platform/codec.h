@@ -41,6 +41,13 @@ inline std::string path_to_cp932(const std::filesystem::path& path) {
   return codec::to_cp932(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
 }
 
+// The same, or nothing when some character of the path cannot be held.
+inline std::optional<std::string> path_to_cp932_exact(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return codec::to_cp932_exact(
+      std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
+
 // Shorthand for the program's own Japanese texts, written in UTF-8 in the sources.
 inline std::string jp(std::string_view utf8) {
   return codec::to_cp932(utf8);

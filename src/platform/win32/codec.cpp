@@ -23,6 +23,8 @@ UINT code_page(std::string name) {
                  [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
   if (name == "UTF-8" || name == "UTF8") return CP_UTF8;
   if (name == "SHIFT_JIS" || name == "SJIS" || name == "WINDOWS-31J") return kCp932;
+  if (name == "EUC-JP") return 20932;
+  if (name == "ISO-8859-1" || name == "LATIN1") return 28591;
   UINT number = 0;
   if (name.starts_with("CP") &&
       std::from_chars(name.data() + 2, name.data() + name.size(), number).ec == std::errc()) {

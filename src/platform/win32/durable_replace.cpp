@@ -45,6 +45,17 @@ win32::Handle create_temp(const fs::path& file, fs::path& temp) {
 // not carry them itself.
 DWORD put_in_place(const fs::path& temp, const fs::path& file,
                    const std::optional<FileOwnership>& keep) {
+  if (keep) {
+    // Whether another program holds the file so that it may not be replaced: asked first,
+    // since a ReplaceFileW that fails may leave a temporary file of its own behind each time.
+    const win32::Handle probe(CreateFileW(file.c_str(), DELETE,
+                                          FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                                          nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!probe &&
+        (GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_LOCK_VIOLATION)) {
+      return GetLastError();
+    }
+  }
   if (keep && ReplaceFileW(file.c_str(), temp.c_str(), nullptr,
                            REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
                            nullptr)) {

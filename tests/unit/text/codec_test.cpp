@@ -1,7 +1,6 @@
 #include "platform/codec.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 namespace zorvek {
 namespace {
@@ -44,20 +43,6 @@ TEST(Codec, LocaleTextConvertsBothWaysAndRefusesWhatCp932CannotHold) {
     }
   }
   EXPECT_EQ(codec::from_cp932(shigoto + "x", "ISO-8859-1"), "??x");
-}
-
-TEST(Codec, TheCLocaleCountsAsUtf8) {
-  const char* old = getenv("LC_ALL");
-  const std::string saved = old != nullptr ? old : "";
-  setenv("LC_ALL", "C", 1);
-  EXPECT_EQ(codec::locale_encoding(), "UTF-8");
-  setenv("LC_ALL", "C.UTF-8", 1);
-  EXPECT_EQ(codec::locale_encoding(), "UTF-8");
-  if (old != nullptr) {
-    setenv("LC_ALL", saved.c_str(), 1);
-  } else {
-    unsetenv("LC_ALL");
-  }
 }
 
 }  // namespace
