@@ -45,6 +45,12 @@ class TempDir {
   std::filesystem::path path_;
 };
 
+// Makes the file read-only for everyone: mode 0444 on POSIX, the read-only attribute on Windows.
+inline void make_read_only(const std::filesystem::path& path) {
+  using std::filesystem::perms;
+  std::filesystem::permissions(path, perms::owner_read | perms::group_read | perms::others_read);
+}
+
 inline std::string read_file(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
