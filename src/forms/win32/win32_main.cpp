@@ -1,0 +1,6 @@
+// zorvek.exe: the Windows program's entry point.
+#include <windows.h>
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  return 0;
+}
