@@ -17,7 +17,6 @@
 #include "platform/gio/gio_shell.h"
 #include "platform/gio/session_bus.h"
 #include "platform/posix/open_files.h"
-#include "platform/posix/system_clock.h"
 #include "platform/qt/after_modal_dialogs.h"
 #include "platform/qt/desktop_notice.h"
 #include "platform/qt/outside_end.h"
@@ -25,6 +24,7 @@
 #include "platform/qt/qt_prompts.h"
 #include "platform/qt/qt_scheduler.h"
 #include "platform/qt/settings_file_watch.h"
+#include "platform/system_clock.h"
 #include "platform/window_system_factory.h"
 #include "store/settings_location.h"
 

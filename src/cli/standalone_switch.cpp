@@ -3,7 +3,7 @@
 #include "cli/console_prompts.h"
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
-#include "platform/posix/system_clock.h"
+#include "platform/system_clock.h"
 #include "platform/window_system_factory.h"
 #include "switch/environment_switch.h"
 #include "switch/switch_report.h"

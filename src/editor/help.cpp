@@ -13,7 +13,7 @@ namespace {
 // path as an entry the program can hold in its own text; nothing when it cannot.
 std::optional<std::string> as_entry(const std::optional<std::filesystem::path>& path) {
   if (!path) return std::nullopt;
-  return codec::to_cp932_exact(path->string());
+  return path_to_cp932_exact(*path);
 }
 
 }  // namespace

@@ -9,8 +9,9 @@
 
 namespace zorvek {
 
-// The help document, relative to the current directory.
-inline constexpr const char* kHelpDocument = "./doc/index.html";
+// The help document, relative to the current directory, written with the system's separator.
+inline constexpr const char* kHelpDocument =
+    std::filesystem::path::preferred_separator == '/' ? "./doc/index.html" : ".\\doc\\index.html";
 
 // The help document to open (CP932): kHelpDocument when it is there, else doc/index.html beside
 // executable, else the one in the installation's data folder; kHelpDocument when none is there.

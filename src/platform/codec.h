@@ -2,6 +2,7 @@
 // (window titles, file names, the GUI's strings).
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,6 +37,19 @@ std::string from_cp932(std::string_view cp932, const std::string& encoding);
 }  // namespace zorvek::codec
 
 namespace zorvek {
+
+// A path as CP932 text, for messages: its UTF-8 (on POSIX its bytes) converted.
+inline std::string path_to_cp932(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return codec::to_cp932(std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
+
+// The same, or nothing when some character of the path cannot be held.
+inline std::optional<std::string> path_to_cp932_exact(const std::filesystem::path& path) {
+  const std::u8string utf8 = path.u8string();
+  return codec::to_cp932_exact(
+      std::string_view(reinterpret_cast<const char*>(utf8.data()), utf8.size()));
+}
 
 // Shorthand for the program's own Japanese texts, written in UTF-8 in the sources.
 inline std::string jp(std::string_view utf8) {

@@ -3,8 +3,9 @@
 // advisory lock that every writer of that file takes.
 #pragma once
 
+#include <cstdint>
+#include <filesystem>
 #include <optional>
-#include <string>
 #include <string_view>
 #include <vector>
 
@@ -20,10 +21,10 @@ struct ReplaceTarget {
     kFailed,        // the links cannot be followed (a loop, a folder that may not be entered)
   };
   Kind kind = Kind::kFailed;
-  std::string file;
-  std::string link_target;
+  std::filesystem::path file;
+  std::filesystem::path link_target;
 };
-ReplaceTarget resolve_replace_target(const std::string& path);
+ReplaceTarget resolve_replace_target(const std::filesystem::path& path);
 
 // An exclusive advisory lock on "<file>.lock", held for the life of the object. The lock file
 // stays while file does; it is removed only through remove(), holding the lock, and a writer that
@@ -31,20 +32,22 @@ ReplaceTarget resolve_replace_target(const std::string& path);
 // followed: the lock then fails.
 class FileLock {
  public:
-  explicit FileLock(const std::string& file);
+  explicit FileLock(const std::filesystem::path& file);
   ~FileLock();
   FileLock(const FileLock&) = delete;
   FileLock& operator=(const FileLock&) = delete;
 
   // False when the lock file cannot be made or locked.
-  bool held() const { return fd_ >= 0; }
+  bool held() const { return handle_ != kNone; }
   // Removes the lock file, for a file that is gone itself; the lock is held until destruction.
   // A writer waiting for it then locks a new one.
   void remove();
 
  private:
-  std::string path_;
-  int fd_ = -1;
+  std::filesystem::path path_;
+  // A file descriptor on POSIX, a HANDLE on Windows.
+  static constexpr std::intptr_t kNone = -1;
+  std::intptr_t handle_ = kNone;
 };
 
 enum class ReplaceResult {
@@ -59,11 +62,12 @@ enum class ReplaceResult {
 // temporary files left beside it by a writer killed earlier are removed first. keep: the
 // permissions and owner to give the new file (the owner only where the process may); without
 // it, a new file gets the usual permissions.
-ReplaceResult replace_file(const std::string& file, const std::vector<std::string_view>& bytes,
+ReplaceResult replace_file(const std::filesystem::path& file,
+                           const std::vector<std::string_view>& bytes,
                            const std::optional<FileOwnership>& keep);
 
 // Removes file, and temporary files left beside it, holding its FileLock. False when it is there
 // still.
-bool remove_file(const std::string& file);
+bool remove_file(const std::filesystem::path& file);
 
 }  // namespace zorvek

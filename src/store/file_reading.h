@@ -1,19 +1,19 @@
 // Reading a settings file whole, in one go.
 #pragma once
 
-#include <sys/types.h>
-
 #include <cstddef>
+#include <cstdint>
+#include <filesystem>
 #include <memory>
-#include <string>
 
 namespace zorvek {
 
-// A file's permissions, owner and group.
+// What a replacement of a file keeps of it: on POSIX its permissions, owner and group; on Windows
+// its attributes (the replacement itself keeps its security and streams).
 struct FileOwnership {
-  mode_t mode = 0;
-  uid_t owner = 0;
-  gid_t group = 0;
+  std::uint32_t mode = 0;
+  std::uint32_t owner = 0;
+  std::uint32_t group = 0;
 };
 
 struct FileContent {
@@ -30,6 +30,11 @@ struct FileContent {
 // The whole file at path, following symbolic links. kMissing when there is no file (nor a file
 // at the end of a link); kFailed when it cannot be read or is not a regular file: a pipe or a
 // device under that name must not block or flood the program.
-FileContent read_whole_file(const std::string& path);
+// A file another program holds open so that it may not be shared reads as kFailed.
+FileContent read_whole_file(const std::filesystem::path& path);
+
+// Whether this user may replace the file just read with that ownership: false when the user may
+// not write it, or made it read-only (refused even to an administrator or root, who could).
+bool may_replace(const std::filesystem::path& file, const FileOwnership& ownership);
 
 }  // namespace zorvek

@@ -1,9 +1,5 @@
 #include "store/ini_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -18,19 +14,20 @@ namespace zorvek {
 
 namespace {
 
-[[noreturn]] void throw_write_error(const std::string& path) {
-  throw StoreError(codec::to_cp932(path) + codec::to_cp932(" に書き込めません"));
+[[noreturn]] void throw_write_error(const std::filesystem::path& path) {
+  throw StoreError(path_to_cp932(path) + codec::to_cp932(" に書き込めません"));
 }
 
 // The file that update replaces, locked; throws the write error when there is none.
-std::string locked_target(const std::string& path, std::optional<FileLock>& lock) {
+std::filesystem::path locked_target(const std::filesystem::path& path,
+                                    std::optional<FileLock>& lock) {
   for (int attempt = 0; attempt < 10; ++attempt) {
     const ReplaceTarget target = resolve_replace_target(path);
     if (target.kind == ReplaceTarget::Kind::kDanglingLink) {
       // Writing through it would put a file where the user expects another one, or replace the
       // link with a file of its own: the user is told where it leads instead.
-      throw StoreError(codec::to_cp932(path) + codec::to_cp932(" に書き込めません（リンク先の ") +
-                       codec::to_cp932(target.link_target) + codec::to_cp932(" がありません）"));
+      throw StoreError(path_to_cp932(path) + codec::to_cp932(" に書き込めません（リンク先の ") +
+                       path_to_cp932(target.link_target) + codec::to_cp932(" がありません）"));
     }
     if (target.kind != ReplaceTarget::Kind::kFile) throw_write_error(path);
     lock.emplace(target.file);
@@ -47,7 +44,7 @@ std::string locked_target(const std::string& path, std::optional<FileLock>& lock
 IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
 
 IniDocument IniFile::read() const {
-  FileContent content = read_whole_file(path_.string());
+  FileContent content = read_whole_file(path_);
   if (content.status != FileContent::Status::kRead) return IniDocument();
   return IniDocument::adopt(std::move(content.bytes), content.size);
 }
@@ -105,9 +102,9 @@ void IniFile::update_or_remove(const std::function<void(IniDocument&)>& change) 
 }
 
 void IniFile::change_file(const std::function<void(IniDocument&)>& change, bool remove_when_empty) {
-  const std::string path = path_.string();
+  const std::filesystem::path& path = path_;
   std::optional<FileLock> lock;
-  const std::string file = locked_target(path, lock);
+  const std::filesystem::path file = locked_target(path, lock);
 
   FileContent content = read_whole_file(file);
   // A file that is there but cannot be read must not be replaced by what little we know of it.
@@ -116,10 +113,7 @@ void IniFile::change_file(const std::function<void(IniDocument&)>& change, bool 
   if (content.status == FileContent::Status::kRead) {
     // A file the user may not write is refused, though renaming over it would work; and one the
     // user made read-only is refused even when running as root.
-    if (!(content.ownership.mode & S_IWUSR) ||
-        faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) != 0) {
-      throw_write_error(path);
-    }
+    if (!may_replace(file, content.ownership)) throw_write_error(path);
     keep = content.ownership;
   }
 

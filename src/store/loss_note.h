@@ -3,6 +3,7 @@
 // the file is kept open: writing it then needs no new space and no new descriptor.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 
@@ -28,7 +29,8 @@ class LossNote {
 
  private:
   std::string earlier_;
-  int fd_ = -1;
+  // A note_file::Handle.
+  std::intptr_t file_ = -1;
 };
 
 // The note for the settings file joutai_ini, in the program's state folder.

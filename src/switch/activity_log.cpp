@@ -1,14 +1,10 @@
 #include "switch/activity_log.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <array>
-#include <cerrno>
 #include <utility>
 
 #include "platform/codec.h"
+#include "switch/append_file.h"
 
 namespace zorvek {
 
@@ -32,32 +28,22 @@ std::string log_time_stamp(const std::tm& time) {
 
 std::optional<ActivityLog> ActivityLog::open(const std::tm& day,
                                              const std::filesystem::path& folder) {
-  const std::string path = (folder / log_file_name(day)).string();
-  // O_APPEND: several running copies may append to the same file, and each line goes to its end
-  // in one write of its own. O_NONBLOCK: a pipe at that name must not hold the switch; it is
-  // refused below.
-  const int fd = ::open(path.c_str(),
-                        O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0666);
-  if (fd < 0) return std::nullopt;
-  struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
-  return ActivityLog(fd);
+  const append_file::Handle file = append_file::open(folder / log_file_name(day));
+  if (file == append_file::kNone) return std::nullopt;
+  return ActivityLog(file);
 }
 
 ActivityLog::~ActivityLog() {
-  if (fd_ >= 0) ::close(fd_);
+  if (file_ != append_file::kNone) append_file::close(file_);
 }
 
 ActivityLog::ActivityLog(ActivityLog&& other) noexcept
-    : fd_(std::exchange(other.fd_, -1)), failed_(other.failed_) {}
+    : file_(std::exchange(other.file_, append_file::kNone)), failed_(other.failed_) {}
 
 ActivityLog& ActivityLog::operator=(ActivityLog&& other) noexcept {
   if (this != &other) {
-    if (fd_ >= 0) ::close(fd_);
-    fd_ = std::exchange(other.fd_, -1);
+    if (file_ != append_file::kNone) append_file::close(file_);
+    file_ = std::exchange(other.file_, append_file::kNone);
     failed_ = other.failed_;
   }
   return *this;
@@ -81,11 +67,7 @@ bool ActivityLog::write_line(std::string_view word, std::string_view entry, cons
   line.append(word).append(log_time_stamp(time)).append("] ").append(entry).append("\r\n");
   // One call for the whole line, so that copies writing at once never split each other's lines;
   // what it cannot put whole is a failure.
-  ssize_t written;
-  do {
-    written = ::write(fd_, line.data(), line.size());
-  } while (written < 0 && errno == EINTR);
-  failed_ = written != static_cast<ssize_t>(line.size());
+  failed_ = !append_file::append(file_, line);
   return !failed_;
 }
 

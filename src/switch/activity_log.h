@@ -2,6 +2,7 @@
 // appended to a file of the day.
 #pragma once
 
+#include <cstdint>
 #include <ctime>
 #include <filesystem>
 #include <optional>
@@ -33,10 +34,10 @@ class ActivityLog {
   bool write_launch(std::string_view entry, const std::tm& time);
 
  private:
-  explicit ActivityLog(int fd) : fd_(fd) {}
+  explicit ActivityLog(std::intptr_t file) : file_(file) {}
   bool write_line(std::string_view word, std::string_view entry, const std::tm& time);
 
-  int fd_;
+  std::intptr_t file_;  // an append_file handle
   bool failed_ = false;
 };
 

@@ -14,7 +14,7 @@ os.makedirs(out, exist_ok=True)
 INI = ("[仕事]\r\nkill0=メモ帳\r\nkill1=Mail\r\nkill2=trayer\r\nexe0=/usr/share/doc/report.odt\r\n"
        "exe1=/home/user/プロジェクト\r\n"
        "exe2=/home/user/ドキュメント/とても長い名前のフォルダ/さらに深いフォルダ/報告書_2026年12月_最終版.odt\r\n"
-       "[遊び]\r\nexe0=/usr/games\r\n[Zorveksystem]\r\n")
+       "[遊び]\r\nexe0=/usr/games\r\n[Mail]\r\nkill0=Mail\r\n[Zorveksystem]\r\n")
 # Window settings no window can have: they must still give a window on the screen.
 OUT_OF_REASON = "form_width=0x7fffffff\r\nform_height=-5\r\nkill_height=99999\r\n"
 
@@ -64,6 +64,15 @@ try:
     xdotool("key", "Right", "Right", "Down", "Down", "Return")
     wait_for(lambda: find_windows("名前を付けて保存"), 5, "the name dialog")
     shot("name-dialog")
+    # The name of another environment: asked before it is replaced.
+    xdotool("key", "ctrl+a")
+    xdotool("type", "Mail")
+    xdotool("key", "Return")
+    wait_for(lambda: find_windows("Zorvek") and not find_windows("名前を付けて保存"), 5,
+             "the replace question")
+    shot("replace-question")
+    xdotool("key", "Escape")  # No: back to the name dialog
+    wait_for(lambda: find_windows("名前を付けて保存"), 5, "the name dialog again")
     xdotool("key", "Escape")
 
     app.open_menu("alt+h")

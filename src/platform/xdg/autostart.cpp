@@ -6,6 +6,7 @@
 #include <sstream>
 #include <system_error>
 
+#include "platform/autostart.h"
 #include "platform/codec.h"
 #include "store/settings_location.h"
 #include "store/store_error.h"
@@ -100,6 +101,14 @@ void set_autostart(const std::filesystem::path& entry, const std::filesystem::pa
     std::filesystem::remove(temporary, ignored);
     fail(entry, error);
   }
+}
+
+bool autostart_enabled(const std::filesystem::path& executable) {
+  return autostart_enabled(autostart_entry(), executable);
+}
+
+void set_autostart(const std::filesystem::path& executable, bool on) {
+  set_autostart(autostart_entry(), executable, on);
 }
 
 }  // namespace zorvek

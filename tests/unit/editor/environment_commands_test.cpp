@@ -1,7 +1,6 @@
 #include "editor/environment_commands.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <functional>
 
@@ -519,7 +518,7 @@ TEST_F(EnvironmentCommandsTest, ARefusedNameIsExplainedAndAskedForAgain) {
 }
 
 TEST_F(EnvironmentCommandsTest, AFailedSaveUnderANameLeavesTheEditorAsItWas) {
-  ASSERT_EQ(chmod((dir / "joutai.INI").c_str(), 0444), 0);
+  testing::make_read_only((dir / "joutai.INI"));
   get_name_dlg.ok("C");
   EXPECT_THROW(save_as_kankyou(parts), StoreError);
   EXPECT_EQ(edited.kankyou_name(), "A");
@@ -535,7 +534,7 @@ TEST_F(EnvironmentCommandsTest, AFailedSaveUnderANameLeavesTheEditorAsItWas) {
 }
 
 TEST_F(EnvironmentCommandsTest, AFailedDeleteLeavesTheEditorAsItWas) {
-  ASSERT_EQ(chmod((dir / "joutai.INI").c_str(), 0444), 0);
+  testing::make_read_only((dir / "joutai.INI"));
   prompts.answer(Answer::yes);
   EXPECT_THROW(delete_kankyouClick(parts), StoreError);
   EXPECT_EQ(selector.lines(), (Lines{"A", "B"}));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "platform/codec.h"
 #include "platform/fake/fake_list_box.h"
 #include "platform/fake/fake_name_dialog.h"
@@ -96,7 +98,10 @@ TEST_F(LaunchListTest, LaunchNowOpensTheSelectedEntriesOneAfterAnother) {
 
   action_active_actExecute(active_lst, shell, prompts);
 
-  const std::vector<FakeShell::Call> calls = {{"/missing.txt", "/"}, {"/home/b.txt", "/home"}};
+  // Each in its folder by the system's rule: Windows separates folders with "\\" only.
+  const bool posix = std::filesystem::path::preferred_separator == '/';
+  const std::vector<FakeShell::Call> calls = {{"/missing.txt", posix ? "/" : ""},
+                                              {"/home/b.txt", posix ? "/home" : ""}};
   EXPECT_EQ(shell.calls(), calls);
   EXPECT_EQ(messages_before, (std::vector<std::size_t>{0, 1}));
   EXPECT_EQ(prompts.shown().size(), 1u);

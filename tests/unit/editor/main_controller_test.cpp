@@ -1,7 +1,6 @@
 #include "editor/main_controller.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <iterator>
@@ -9,6 +8,7 @@
 #include <set>
 #include <thread>
 
+#include "editor/help.h"
 #include "platform/codec.h"
 #include "platform/fake/fake_check_item.h"
 #include "platform/fake/fake_clock.h"
@@ -19,6 +19,7 @@
 #include "platform/fake/fake_shell.h"
 #include "platform/fake/fake_tray_menu.h"
 #include "store/environment_store.h"
+#include "support/scoped_variable.h"
 #include "support/temp_dir.h"
 
 namespace zorvek {
@@ -364,7 +365,7 @@ TEST_F(MainControllerTest, AFailedSaveOnExitKeepsTheProgramRunning) {
   testing::write_file(ini_path(), "[e]\r\nexe0=x\r\n");
   MainController& c = start();
   c.edited().set_changed();
-  ASSERT_EQ(chmod(ini_path().c_str(), 0444), 0);
+  testing::make_read_only(ini_path());
   prompts.answer(Answer::yes);
   c.end_pop_click();
   EXPECT_EQ(app.quits, 0);
@@ -428,7 +429,7 @@ TEST_F(MainControllerTest, AFirstRunThatCannotWriteShowsTheErrorAndStaysOnScreen
   const auto blocked = dir / "blocked";
   std::filesystem::create_directories(blocked);
   testing::write_file(blocked / "joutai.INI", "");
-  ASSERT_EQ(chmod((blocked / "joutai.INI").c_str(), 0444), 0);
+  testing::make_read_only((blocked / "joutai.INI"));
   controller =
       std::make_unique<MainController>(view(), Desktop{windows, shell, clock}, blocked / "zorvek");
   controller->form_create();
@@ -528,7 +529,7 @@ TEST_F(SwitchTest, ASaveThatFailsEndsTheSwitchAsAnErrorNotAsCancel) {
   const auto record = [&](const SwitchResult& r) { results.push_back(r); };
   prompts.answer(Answer::cancel);
   controller->switch_kankyou(1, record);
-  ASSERT_EQ(chmod(ini_path().c_str(), 0444), 0);
+  testing::make_read_only(ini_path());
   prompts.answer(Answer::yes);
   controller->switch_kankyou(1, record);
 
@@ -960,11 +961,11 @@ TEST_F(MainControllerTest, HelpComplainsOnlyWhenTheDocumentIsMissing) {
   MainController& c = start();
   c.help_click();
   EXPECT_TRUE(prompts.shown().empty());
-  shell.set_result("./doc/index.html", OpenResult::not_found);
+  shell.set_result(kHelpDocument, OpenResult::not_found);
   c.help_click();
   ASSERT_EQ(prompts.shown().size(), 1u);
   EXPECT_EQ(prompts.shown()[0].text, jp("ヘルプファイルが見あたらないんだけど．．．"));
-  EXPECT_EQ(shell.calls().back(), (FakeShell::Call{"./doc/index.html", ""}));
+  EXPECT_EQ(shell.calls().back(), (FakeShell::Call{kHelpDocument, ""}));
 }
 
 Lines tray_captions(const FakeTrayMenu& tray_pop) {
@@ -1036,7 +1037,9 @@ TEST_F(MainControllerTest, EachEditingCommandActsOnItsOwnList) {
 
   active_lst.set_selected(0, true);
   c.action_active();
-  EXPECT_EQ(shell.calls(), (std::vector<FakeShell::Call>{{"/e.txt", "/"}}));
+  // The entry's folder by the system's rule: Windows separates folders with "\\" only.
+  const std::string folder = std::filesystem::path::preferred_separator == '/' ? "/" : "";
+  EXPECT_EQ(shell.calls(), (std::vector<FakeShell::Call>{{"/e.txt", folder}}));
   c.drop_files({"/a.txt"});
   c.sort_active();
   EXPECT_EQ(active_lst.lines(), (Lines{"/a.txt", "/e.txt"}));
@@ -1058,7 +1061,7 @@ TEST_F(MainControllerTest, EachEditingCommandActsOnItsOwnList) {
 TEST_F(MainControllerTest, AStoreErrorEndsAnEnvironmentCommandInTheErrorBox) {
   testing::write_file(ini_path(), "[a]\r\nexe0=x\r\n[b]\r\n");
   MainController& c = start();
-  ASSERT_EQ(chmod(ini_path().c_str(), 0444), 0);
+  testing::make_read_only(ini_path());
   prompts.answer(Answer::yes);
   c.delete_kankyou();
   ASSERT_EQ(prompts.shown().size(), 2u);
@@ -1072,17 +1075,11 @@ class EndFromOutsideTest : public MainControllerTest {
  protected:
   static constexpr const char* kIni = "[a]\r\nkill0=Mail\r\nexe0=/a.txt\r\n[b]\r\nexe0=/b.txt\r\n";
 
-  EndFromOutsideTest() {
-    testing::write_file(ini_path(), kIni);
-    const char* old = getenv("XDG_STATE_HOME");
-    saved_state_ = old != nullptr ? old : "";
-    setenv("XDG_STATE_HOME", (dir / "state").c_str(), 1);
-  }
-  ~EndFromOutsideTest() override { setenv("XDG_STATE_HOME", saved_state_.c_str(), 1); }
+  EndFromOutsideTest() { testing::write_file(ini_path(), kIni); }
 
   IniFile kept() const { return IniFile(dir / "joutai_unsaved.INI"); }
   IniFile second_kept() const { return IniFile(kept_edits_second_path(ini_path())); }
-  std::string saved_state_;
+  testing::ScopedVariable state_home_{testing::kStateHomeVariable, (dir / "state").string()};
 
   static std::string settings(int width) {
     return "[Zorveksystem]\r\nmake_log_flg=0\r\nform_width=" + std::to_string(width) +
@@ -1168,7 +1165,7 @@ TEST_F(EndFromOutsideTest, ALostDisplayStoresWhatWasLastNoted) {
 TEST_F(EndFromOutsideTest, ASettingsFileThatCannotBeWrittenLosesNoKeptEdits) {
   MainController& c = start();
   c.drop_files({"/new.txt"});
-  ASSERT_EQ(chmod(ini_path().c_str(), 0444), 0);
+  testing::make_read_only(ini_path());
   c.end_from_outside();
   EXPECT_EQ(app.quits, 1);
   EXPECT_TRUE(prompts.shown().empty());

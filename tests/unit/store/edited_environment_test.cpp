@@ -1,7 +1,6 @@
 #include "store/edited_environment.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "editor/command.h"
 #include "platform/codec.h"
@@ -174,7 +173,7 @@ TEST_F(EditedEnvironmentTest, CancellingTheNameThatYesAskedForCancelsTheChoice) 
 TEST_F(EditedEnvironmentTest, AFailedSaveKeepsTheChangesAndStopsTheLoad) {
   active_lst.remove(0);
   edited.set_changed();
-  ASSERT_EQ(chmod((dir / "joutai.INI").c_str(), 0444), 0);
+  testing::make_read_only((dir / "joutai.INI"));
   const std::string before = testing::read_file(dir / "joutai.INI");
   prompts.answer(Answer::yes);
 

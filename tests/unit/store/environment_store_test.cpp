@@ -1,7 +1,6 @@
 #include "store/environment_store.h"
 
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include "platform/codec.h"
 #include "store/store_error.h"
@@ -170,7 +169,7 @@ TEST_F(EnvironmentFileTest, ASaveIsStoredWholeOrNotAtAll) {
   }
   EXPECT_EQ(read_file(path), before);
 
-  ASSERT_EQ(chmod(path.c_str(), 0444), 0);
+  testing::make_read_only(path);
   try {
     save_environment(ini, "e", {{"new"}, {}});
     FAIL() << "no error";

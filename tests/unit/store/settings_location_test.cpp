@@ -41,8 +41,7 @@ TEST(SettingsLocationTest, TheFileStaysBesideAPortableCopyAndMovesToTheConfigFol
     facts.file_beside = c.file_beside;
     facts.folder_writable = c.folder_writable;
     facts.installed = c.installed;
-    facts.xdg_config_home = c.xdg_config_home;
-    facts.home = "/home/u";
+    facts.user_folder = config_home(c.xdg_config_home, "/home/u") / "zorvek";
     EXPECT_EQ(settings_folder(facts), c.folder) << c.what;
   }
 }

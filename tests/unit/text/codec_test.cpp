@@ -1,7 +1,6 @@
 #include "platform/codec.h"
 
 #include <gtest/gtest.h>
-#include <stdlib.h>
 
 namespace zorvek {
 namespace {
@@ -46,17 +45,29 @@ TEST(Codec, LocaleTextConvertsBothWaysAndRefusesWhatCp932CannotHold) {
   EXPECT_EQ(codec::from_cp932(shigoto + "x", "ISO-8859-1"), "??x");
 }
 
-TEST(Codec, TheCLocaleCountsAsUtf8) {
-  const char* old = getenv("LC_ALL");
-  const std::string saved = old != nullptr ? old : "";
-  setenv("LC_ALL", "C", 1);
-  EXPECT_EQ(codec::locale_encoding(), "UTF-8");
-  setenv("LC_ALL", "C.UTF-8", 1);
-  EXPECT_EQ(codec::locale_encoding(), "UTF-8");
-  if (old != nullptr) {
-    setenv("LC_ALL", saved.c_str(), 1);
-  } else {
-    unsetenv("LC_ALL");
+// Text that is valid though CP932 cannot hold it (a command-line argument printed back as it
+// came) is told apart from bytes that are no text at all.
+TEST(Codec, ValidTextIsEveryByteAPartOfACharacter) {
+  struct Case {
+    const char* encoding;
+    std::string text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"UTF-8", "", true},
+      {"UTF-8", "仕事 😀 \xEF\xBF\xBD", true},
+      {"UTF-8", "bad \xFF", false},
+      {"UTF-8", "cut \xE4\xBB", false},
+      {"UTF-8", "lone \x80", false},
+      {"UTF-8", "long \xC0\xAF", false},
+      {"UTF-8", "surrogate \xED\xA0\x80", false},
+      {"CP932", "\x8E\x64\x8E\x96", true},
+      {"CP932", "cut \x8E", false},
+      {"EUC-JP", "\xBB\xC5\xBB\xF6", true},
+      {"EUC-JP", "cut \xBB", false},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(codec::valid_text(c.text, c.encoding), c.valid) << c.encoding << " " << c.text;
   }
 }
 

@@ -9,7 +9,11 @@
 
 namespace zorvek {
 
-FileContent read_whole_file(const std::string& path) {
+static_assert(sizeof(mode_t) <= sizeof(FileOwnership::mode) &&
+              sizeof(uid_t) <= sizeof(FileOwnership::owner) &&
+              sizeof(gid_t) <= sizeof(FileOwnership::group));
+
+FileContent read_whole_file(const std::filesystem::path& path) {
   FileContent out;
   const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
@@ -47,6 +51,12 @@ FileContent read_whole_file(const std::string& path) {
   out.status = FileContent::Status::kRead;
   out.ownership = FileOwnership{st.st_mode, st.st_uid, st.st_gid};
   return out;
+}
+
+bool may_replace(const std::filesystem::path& file, const FileOwnership& ownership) {
+  // Renaming over a file the user may not write would work: it is refused all the same.
+  return (ownership.mode & S_IWUSR) != 0 &&
+         faccessat(AT_FDCWD, file.c_str(), W_OK, AT_EACCESS) == 0;
 }
 
 }  // namespace zorvek

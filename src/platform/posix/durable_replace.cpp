@@ -11,13 +11,13 @@
 #include <cstdlib>
 #include <filesystem>
 
+#include "store/replace_leftovers.h"
+
 namespace zorvek {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-constexpr std::string_view kTempInfix = ".tmp";
 
 // Writes the pieces in order, straight from where they lie: no copy of the whole file is made.
 // False on a failure or a short write that cannot go on (a full disk).
@@ -42,38 +42,19 @@ bool write_all(int fd, const std::vector<std::string_view>& runs) {
   return true;
 }
 
-// Temporary files of earlier writers that were killed before their rename: "<name>.tmp" (an
-// older version's fixed name) and "<name>.tmp.*". Only regular files are touched.
-void remove_leftovers(const fs::path& file) {
-  const std::string prefix = file.filename().string() + std::string(kTempInfix);
-  std::error_code error;
-  fs::directory_iterator it(file.parent_path().empty() ? fs::path(".") : file.parent_path(), error);
-  // A folder that may not be listed keeps them; the save goes on.
-  for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-    const std::string name = it->path().filename().string();
-    if (name.compare(0, prefix.size(), prefix) != 0) continue;
-    if (name.size() != prefix.size() && name[prefix.size()] != '.') continue;
-    std::error_code ignored;
-    if (it->symlink_status(ignored).type() == fs::file_type::regular) {
-      fs::remove(it->path(), ignored);
-    }
-  }
-}
-
 // A new temporary file beside file, with a name no other writer uses and the given permissions
 // from the start. -1 when none can be made.
-int create_temp(const std::string& file, std::string& temp, mode_t mode) {
-  const std::string base = file + std::string(kTempInfix) + "." + std::to_string(getpid()) + ".";
+int create_temp(const fs::path& file, std::string& temp, mode_t mode) {
   for (int n = 0; n < 100; ++n) {
-    temp = base + std::to_string(n);
+    temp = temp_name(file, static_cast<unsigned long>(getpid()), n).string();
     const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd >= 0 || errno != EEXIST) return fd;
   }
   return -1;
 }
 
-bool flush_folder(const std::string& file) {
-  const std::string folder = fs::path(file).parent_path().string();
+bool flush_folder(const fs::path& file) {
+  const std::string folder = file.parent_path().string();
   const int dir = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (dir < 0) return false;
   // Some file systems cannot flush a folder (EINVAL): their rename lasts without it.
@@ -84,7 +65,7 @@ bool flush_folder(const std::string& file) {
 
 }  // namespace
 
-ReplaceTarget resolve_replace_target(const std::string& path) {
+ReplaceTarget resolve_replace_target(const fs::path& path) {
   ReplaceTarget target;
   struct stat st {};
   if (lstat(path.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
@@ -104,43 +85,44 @@ ReplaceTarget resolve_replace_target(const std::string& path) {
   const fs::path leads_to = fs::read_symlink(path, error);
   if (error) return target;
   target.kind = ReplaceTarget::Kind::kDanglingLink;
-  target.link_target = (fs::path(path).parent_path() / leads_to).lexically_normal().string();
+  target.link_target = (path.parent_path() / leads_to).lexically_normal();
   return target;
 }
 
-FileLock::FileLock(const std::string& file) : path_(file + ".lock") {
+FileLock::FileLock(const fs::path& file) : path_(file.string() + ".lock") {
+  int fd = -1;
   for (;;) {
-    fd_ = open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
-    if (fd_ < 0) return;
+    fd = open(path_.c_str(), O_RDONLY | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0666);
+    if (fd < 0) return;
     int locked;
     do {
-      locked = flock(fd_, LOCK_EX);
+      locked = flock(fd, LOCK_EX);
     } while (locked != 0 && errno == EINTR);
     if (locked != 0) break;
     // A writer that removed the lock file did so holding it: the lock taken meanwhile is on a
     // file no longer there, and another writer may already hold a new one.
     struct stat held {};
     struct stat named {};
-    if (fstat(fd_, &held) != 0) break;
+    if (fstat(fd, &held) != 0) break;
     if (lstat(path_.c_str(), &named) == 0 && named.st_dev == held.st_dev &&
         named.st_ino == held.st_ino) {
+      handle_ = fd;
       return;
     }
-    close(fd_);
+    close(fd);
   }
-  close(fd_);
-  fd_ = -1;
+  close(fd);
 }
 
 FileLock::~FileLock() {
-  if (fd_ >= 0) close(fd_);
+  if (handle_ != kNone) close(static_cast<int>(handle_));
 }
 
 void FileLock::remove() {
-  if (fd_ >= 0) unlink(path_.c_str());
+  if (handle_ != kNone) unlink(path_.c_str());
 }
 
-bool remove_file(const std::string& file) {
+bool remove_file(const fs::path& file) {
   remove_leftovers(file);
   if (unlink(file.c_str()) != 0 && errno != ENOENT) return false;
   // Should the removal not last, the next start finds the file as it was before.
@@ -148,7 +130,7 @@ bool remove_file(const std::string& file) {
   return true;
 }
 
-ReplaceResult replace_file(const std::string& file, const std::vector<std::string_view>& bytes,
+ReplaceResult replace_file(const fs::path& file, const std::vector<std::string_view>& bytes,
                            const std::optional<FileOwnership>& keep) {
   remove_leftovers(file);
   std::string temp;
