@@ -3,16 +3,11 @@
 #include "platform/codec.h"
 #include "text/cp932.h"
 #include "text/title_match.h"
-#include "text/utf16.h"
 
 namespace zorvek {
 
 std::string window_title_from_utf8(std::string_view utf8) {
   return std::string(cp932::cut(codec::to_cp932(utf8), kMaxTitleBytes));
-}
-
-std::string window_title_from_utf16(std::u16string_view utf16) {
-  return window_title_from_utf8(utf16::to_utf8(utf16));
 }
 
 }  // namespace zorvek

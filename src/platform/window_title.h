@@ -1,5 +1,4 @@
-// A window title as the program holds it, from the UTF-8 (or, on Windows, UTF-16) that the desktop
-// reports.
+// A window title as the program holds it, from the UTF-8 that the desktop reports.
 #pragma once
 
 #include <string>
@@ -10,6 +9,5 @@ namespace zorvek {
 // CP932 with "?" for the characters it cannot hold, cut to kMaxTitleBytes without splitting a
 // character.
 std::string window_title_from_utf8(std::string_view utf8);
-std::string window_title_from_utf16(std::u16string_view utf16);
 
 }  // namespace zorvek

@@ -14,17 +14,13 @@
 #include <thread>
 #include <vector>
 
-#include "text/utf16.h"
+#include "platform/win32/wide_text.h"
 
 namespace zorvek::testing {
 
+using win32::wide_to_utf8;
 inline std::wstring wide(const std::string& utf8) {
-  const std::u16string text = utf16::from_utf8(utf8);
-  return {reinterpret_cast<const wchar_t*>(text.data()), text.size()};
-}
-
-inline std::string utf8(const std::wstring& text) {
-  return utf16::to_utf8({reinterpret_cast<const char16_t*>(text.data()), text.size()});
+  return win32::utf8_to_wide(utf8);
 }
 
 // The folder of the running test program, with a trailing backslash.

@@ -247,7 +247,7 @@ class Win32ShellTest : public ::testing::Test {
     const HANDLE file = CreateFileW((dir + L"\\" + wide(name)).c_str(), GENERIC_WRITE, 0, nullptr,
                                     CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     CloseHandle(file);
-    return jp(testing::utf8(dir) + "\\" + name);
+    return jp(testing::wide_to_utf8(dir) + "\\" + name);
   }
 
   TempFolder folder_;
@@ -268,7 +268,7 @@ TEST_F(Win32ShellTest, OpensAFileWithItsApplicationInTheEntrysFolder) {
 
 TEST_F(Win32ShellTest, FailuresAreToldApart) {
   const std::string other_type = make_file("種類", "名前.zvkq");
-  const std::string folder = codec::to_cp932(testing::utf8(folder_.path()));
+  const std::string folder = codec::to_cp932(testing::wide_to_utf8(folder_.path()));
   const std::string missing_message = jp("ファイルが見あたらないんだけど．．．\n");
   struct Case {
     std::string entry;
@@ -297,7 +297,7 @@ TEST_F(Win32ShellTest, FailuresAreToldApart) {
 
 TEST_F(Win32ShellTest, StartsAProgramInItsOwnFolder) {
   const std::string program =
-      codec::to_cp932(testing::utf8(testing::program_folder())) + "record_open.exe";
+      codec::to_cp932(testing::wide_to_utf8(testing::program_folder())) + "record_open.exe";
   Win32Shell shell;
   FakePrompts prompts;
   EXPECT_EQ(launch_entry(shell, prompts, program), OpenResult::ok);

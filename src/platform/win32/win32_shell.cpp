@@ -44,8 +44,8 @@ Win32Shell::~Win32Shell() {
 }
 
 OpenResult Win32Shell::open(const std::string& file, const std::string& directory) {
-  const std::wstring wide_file = win32::wide_from_cp932(file);
-  const std::wstring wide_directory = win32::wide_from_cp932(directory);
+  const std::wstring wide_file = win32::cp932_to_wide(file);
+  const std::wstring wide_directory = win32::cp932_to_wide(directory);
   SHELLEXECUTEINFOW info{};
   info.cbSize = sizeof info;
   // No error box of the system's own: a missing file is told in the program's words, and an

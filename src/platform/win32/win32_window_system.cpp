@@ -37,7 +37,7 @@ std::string title_of(HWND window) {
   wchar_t text[kTitleUnits + 1];
   const int length = InternalGetWindowText(window, text, kTitleUnits + 1);
   if (length <= 0) return {};
-  return window_title_from_utf16(win32::as_utf16({text, static_cast<std::size_t>(length)}));
+  return window_title_from_utf8(win32::wide_to_utf8({text, static_cast<std::size_t>(length)}));
 }
 
 }  // namespace
