@@ -4,28 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
 namespace zorvek::ipc {
-
-std::string address_key(const std::filesystem::path& ini) {
-  std::error_code ignored;
-  std::filesystem::path full = std::filesystem::weakly_canonical(ini, ignored);
-  if (full.empty()) full = std::filesystem::absolute(ini, ignored);
-  // FNV-1a, 64 bits: short enough for a bus name, and two paths meeting by chance is out of reach.
-  std::uint64_t hash = 14695981039346656037ull;
-  for (const char c : full.native()) {
-    hash ^= static_cast<unsigned char>(c);
-    hash *= 1099511628211ull;
-  }
-  static const char digits[] = "0123456789abcdef";
-  std::string key(16, '0');
-  for (int i = 15; i >= 0; --i, hash >>= 4) key[static_cast<std::size_t>(i)] = digits[hash & 15];
-  return key;
-}
 
 std::string bus_name(const std::string& key) {
   // An element of a bus name may not start with a digit.
