@@ -13,6 +13,7 @@
 #include "ipc/channel.h"
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
+#include "platform/own_executable.h"
 #include "platform/posix/system_clock.h"
 #include "platform/qt/after_modal_dialogs.h"
 #include "platform/qt/desktop_notice.h"
@@ -24,10 +25,10 @@
 #include "store/settings_location.h"
 
 int main(int argc, char** argv) {
-  const std::filesystem::path executable = zorvek::cli::own_executable();
+  const std::filesystem::path executable = zorvek::own_executable();
   const zorvek::cli::CommandLine command =
       zorvek::cli::parse_command_line({argv + 1, argv + argc}, zorvek::codec::locale_encoding());
-  if (auto status = zorvek::cli::run_without_gui(command, argc, argv, executable)) return *status;
+  if (auto status = zorvek::cli::run_without_gui(command, executable)) return *status;
 
   QApplication app(argc, argv);
   // One tray icon per joutai.INI: a copy already running for it shows its editor instead.

@@ -1,28 +1,15 @@
 #include "cli/console_prompts.h"
 
-#include <cstdio>
-
-#include "platform/codec.h"
+#include "platform/console_text.h"
 
 namespace zorvek::cli {
 
-namespace {
-
-void print(std::FILE* to, const std::string& cp932) {
-  static const std::string encoding = codec::locale_encoding();
-  const std::string text = codec::from_cp932(cp932, encoding) + "\n";
-  std::fwrite(text.data(), 1, text.size(), to);
-  std::fflush(to);
-}
-
-}  // namespace
-
 void print_out(const std::string& cp932) {
-  print(stdout, cp932);
+  console::write_line(console::Stream::out, cp932);
 }
 
 void print_error(const std::string& cp932) {
-  print(stderr, cp932);
+  console::write_line(console::Stream::error, cp932);
 }
 
 Answer ConsolePrompts::ask_yes_no_cancel(const std::string& text) {
