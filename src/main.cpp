@@ -8,12 +8,14 @@
 #include "cli/console.h"
 #include "cli/console_prompts.h"
 #include "cli/running_copy.h"
+#include "cli/waiting_handover.h"
 #include "editor/command.h"
 #include "forms/qt/Main.h"
 #include "ipc/channel.h"
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
 #include "platform/own_executable.h"
+#include "platform/posix/open_files.h"
 #include "platform/posix/system_clock.h"
 #include "platform/qt/after_modal_dialogs.h"
 #include "platform/qt/desktop_notice.h"
@@ -25,6 +27,7 @@
 #include "store/settings_location.h"
 
 int main(int argc, char** argv) {
+  zorvek::raise_open_file_limit();
   const std::filesystem::path executable = zorvek::own_executable();
   const zorvek::cli::CommandLine command =
       zorvek::cli::parse_command_line({argv + 1, argv + argc}, zorvek::codec::locale_encoding());
@@ -46,6 +49,23 @@ int main(int argc, char** argv) {
   int status = 0;
   zorvek::QtPrompts prompts(nullptr);
   zorvek::run_command(prompts, [&] {
+    // Listening from the start, before the start-up question about kept edits: a command given
+    // meanwhile waits for the editor instead of going to a second copy.
+    zorvek::cli::WaitingHandover handover;
+    zorvek::ipc::HandoverServer server(handover);
+    std::string error;
+    switch (server.listen(zorvek::settings_path(executable), error)) {
+      case zorvek::ipc::Listening::yes:
+        break;
+      case zorvek::ipc::Listening::taken:
+        // Another copy started at the same moment and answers for the file first.
+        status = zorvek::cli::show_running_copy(zorvek::settings_path(executable)).value_or(0);
+        return;
+      case zorvek::ipc::Listening::unavailable:
+        zorvek::cli::print_error(zorvek::jp("コマンドラインからの操作を受け付けられません: ") +
+                                 zorvek::codec::to_cp932(error));
+        break;
+    }
     zorvek::SessionWindowSystem desktop_windows;
     zorvek::OwnWindowsFirst windows(desktop_windows,
                                     zorvek::claim_own_windows(desktop_windows.kind()));
@@ -61,20 +81,7 @@ int main(int argc, char** argv) {
         [&](std::function<void()> step) {
           zorvek::after_modal_dialogs(&main_frm, std::move(step));
         });
-    zorvek::ipc::HandoverServer server(running);
-    std::string error;
-    switch (server.listen(controller.joutai_ini().path(), error)) {
-      case zorvek::ipc::Listening::yes:
-        break;
-      case zorvek::ipc::Listening::taken:
-        // Another copy started at the same moment and answers for the file first.
-        status = zorvek::cli::show_running_copy(controller.joutai_ini().path()).value_or(0);
-        return;
-      case zorvek::ipc::Listening::unavailable:
-        zorvek::cli::print_error(zorvek::jp("コマンドラインからの操作を受け付けられません: ") +
-                                 zorvek::codec::to_cp932(error));
-        break;
-    }
+    handover.ready(running);
     QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
                      [&](QSessionManager& manager) {
                        // Without leave to interact, a question could hang the session's end.

@@ -6,11 +6,14 @@
 
 namespace zorvek::cli {
 
-void RunningCopy::switch_to(const std::string& name, std::function<void(const ipc::Reply&)> done) {
-  when_free_([this, name, done = std::move(done)] { switch_now(name, done); });
+void RunningCopy::switch_to(const std::string& name, std::function<bool()> caller_waits,
+                            std::function<void(const ipc::Reply&)> done) {
+  when_free_([this, name, caller_waits = std::move(caller_waits), done = std::move(done)] {
+    switch_now(name, caller_waits, done);
+  });
 }
 
-void RunningCopy::switch_now(const std::string& name,
+void RunningCopy::switch_now(const std::string& name, std::function<bool()> caller_waits,
                              const std::function<void(const ipc::Reply&)>& done) {
   const int tag = controller_.environment_tag(name);
   if (tag < 0) {
@@ -25,20 +28,28 @@ void RunningCopy::switch_now(const std::string& name,
     done(reply);
     return;
   }
-  controller_.switch_kankyou(tag, [done](const SwitchResult& result) {
-    ipc::Reply reply;
-    if (result.ran) {
-      reply.report = report_lines(result.report);
-    } else if (result.failed) {
-      // Before anything was closed; the running copy's error box tells what.
-      reply.status = ipc::Status::failed;
-      reply.message = jp("切り替えませんでした (エラーが起きました。Zorvek の画面をご覧ください)");
-    } else {
-      reply.status = ipc::Status::cancelled;
-      reply.message = jp("切り替えませんでした (保存の確認でキャンセルされました)");
-    }
-    done(reply);
-  });
+  controller_.switch_kankyou(
+      tag,
+      [done](const SwitchResult& result) {
+        ipc::Reply reply;
+        if (result.ran) {
+          reply.report = report_lines(result.report);
+        } else if (result.dropped) {
+          // Its command has gone: the reply reaches no one.
+          reply.status = ipc::Status::failed;
+          reply.message = jp("切り替えませんでした (コマンドが中断されました)");
+        } else if (result.failed) {
+          // Before anything was closed; the running copy's error box tells what.
+          reply.status = ipc::Status::failed;
+          reply.message =
+              jp("切り替えませんでした (エラーが起きました。Zorvek の画面をご覧ください)");
+        } else {
+          reply.status = ipc::Status::cancelled;
+          reply.message = jp("切り替えませんでした (保存の確認でキャンセルされました)");
+        }
+        done(reply);
+      },
+      std::move(caller_waits));
 }
 
 }  // namespace zorvek::cli

@@ -22,10 +22,12 @@ class RunningCopy : public ipc::Handler {
         when_free_(std::move(when_free)) {}
 
   void show() override { show_editor_(); }
-  void switch_to(const std::string& name, std::function<void(const ipc::Reply&)> done) override;
+  void switch_to(const std::string& name, std::function<bool()> caller_waits,
+                 std::function<void(const ipc::Reply&)> done) override;
 
  private:
-  void switch_now(const std::string& name, const std::function<void(const ipc::Reply&)>& done);
+  void switch_now(const std::string& name, std::function<bool()> caller_waits,
+                  const std::function<void(const ipc::Reply&)>& done);
 
   MainController& controller_;
   std::function<void()> show_editor_;

@@ -154,8 +154,8 @@ constexpr std::chrono::milliseconds kPollInterval{10};
 
 }  // namespace
 
-void MainController::switch_kankyou(int tag, SwitchDone done) {
-  queued_.push_back({tag, std::move(done)});
+void MainController::switch_kankyou(int tag, SwitchDone done, std::function<bool()> still_wanted) {
+  queued_.push_back({tag, std::move(done), std::move(still_wanted)});
   start_switches();
 }
 
@@ -164,6 +164,12 @@ void MainController::start_switches() {
   while (!switching_ && !queued_.empty() && !ended_) {
     QueuedSwitch next = std::move(queued_.front());
     queued_.pop_front();
+    if (next.still_wanted && !next.still_wanted()) {
+      SwitchResult dropped;
+      dropped.dropped = true;
+      if (next.done) next.done(dropped);
+      continue;
+    }
     switching_ = true;
     const bool whole = command([&] {
       // The end may have come while the save question was up.
@@ -183,6 +189,7 @@ void MainController::start_switches() {
       continue;
     }
     run_done_ = std::move(next.done);
+    run_still_wanted_ = std::move(next.still_wanted);
     if (desktop_.scheduler != nullptr) {
       desktop_.scheduler->later(std::chrono::milliseconds(0), [this] { poll_switch(); });
       return;
@@ -213,10 +220,14 @@ void MainController::finish_switch() {
   run_.reset();
   SwitchDone done = std::move(run_done_);
   run_done_ = nullptr;
+  const bool given_up = run_still_wanted_ && !run_still_wanted_();
+  run_still_wanted_ = nullptr;
   if (result.ran && !ended_) {
     command([&] {
       mark_switched(result.report.environment);
-      const ReportSummary summary = report_summary(result.report);
+      ReportSummary summary = report_summary(result.report);
+      // The one who asked is not there to read the report: the user learns it here.
+      if (given_up) summary = given_up_summary(result.report);
       if (!summary.title.empty()) view_.app.notify(summary.title, summary.text);
     });
   }

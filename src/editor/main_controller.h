@@ -65,6 +65,8 @@ struct SwitchResult {
   bool ran = false;
   // Not run because an error ended it (shown in the error box), e.g. the save that Yes asked for.
   bool failed = false;
+  // Not run because the one who asked for it had given up on it before it began.
+  bool dropped = false;
   SwitchReport report;
 };
 using SwitchDone = std::function<void(const SwitchResult&)>;
@@ -116,7 +118,10 @@ class MainController {
   // windows or on a message box) is queued and runs when that one has finished. done, when given,
   // is called once the switch has finished. A switch that did not go as asked ends with a
   // notification; one that ran marks its environment in the tray menu and the tooltip.
-  void switch_kankyou(int tag, SwitchDone done = {});
+  // still_wanted, when given, tells whether the one who asked for it still waits for it: one no
+  // longer wanted when its turn comes is dropped, one no longer wanted by its end says so in the
+  // notification.
+  void switch_kankyou(int tag, SwitchDone done = {}, std::function<bool()> still_wanted = {});
   // Whether a switch runs or waits in the queue.
   bool switching() const { return switching_ || !queued_.empty(); }
   // The tag of the tray item for the environment a user means by name, or -1.
@@ -209,10 +214,12 @@ class MainController {
   struct QueuedSwitch {
     int tag;
     SwitchDone done;
+    std::function<bool()> still_wanted;
   };
   std::deque<QueuedSwitch> queued_;
   std::unique_ptr<SwitchRun> run_;
   SwitchDone run_done_;
+  std::function<bool()> run_still_wanted_;
   std::optional<std::string> switched_;
   // Set once an end from outside has stored what it keeps.
   bool ended_ = false;

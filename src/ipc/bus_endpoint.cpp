@@ -47,15 +47,32 @@ class BusObject : public QObject, protected QDBusContext {
   int Switch(const QByteArray& name, [[maybe_unused]] QStringList& report,
              [[maybe_unused]] QString& message) {
     if (!from_this_user()) return static_cast<int>(Status::failed);
+    // The same bounds as on the socket: a name no longer than the longest one needs, and few
+    // requests held at a time.
+    const bool too_long = static_cast<std::size_t>(name.size()) > kLongestName;
+    if (too_long || waiting_ >= kMostWaiting) {
+      sendErrorReply(QDBusError::LimitsExceeded, too_long
+                                                     ? QStringLiteral("name too long")
+                                                     : QStringLiteral("too many requests waiting"));
+      return static_cast<int>(Status::failed);
+    }
     setDelayedReply(true);
+    ++waiting_;
     // Run from the event loop, as a click on the tray item is, not inside the bus's delivery.
     QTimer::singleShot(0, this, [this, name = name.toStdString(), call = this->message()] {
-      handler_.switch_to(name, [call](const Reply& reply) {
-        QStringList lines;
-        for (const auto& line : reply.report) lines << as_qstring(line);
-        QDBusConnection::sessionBus().send(
-            call.createReply({static_cast<int>(reply.status), lines, as_qstring(reply.message)}));
-      });
+      const QString caller = call.service();
+      handler_.switch_to(
+          name,
+          [caller] {
+            return QDBusConnection::sessionBus().interface()->isServiceRegistered(caller).value();
+          },
+          [this, call, alive = QPointer<BusObject>(this)](const Reply& reply) {
+            if (alive) --waiting_;
+            QStringList lines;
+            for (const auto& line : reply.report) lines << as_qstring(line);
+            QDBusConnection::sessionBus().send(call.createReply(
+                {static_cast<int>(reply.status), lines, as_qstring(reply.message)}));
+          });
     });
     return 0;
   }
@@ -69,6 +86,7 @@ class BusObject : public QObject, protected QDBusContext {
   }
 
   Handler& handler_;
+  std::size_t waiting_ = 0;
 };
 
 class BusEndpoint : public Endpoint {

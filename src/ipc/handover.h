@@ -2,6 +2,7 @@
 // what comes back, and the running copy's side of it. Texts are CP932.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -28,6 +29,12 @@ inline Status status_from(int value) {
                                                                  : Status::failed;
 }
 
+// Bounds on what another process may hand over, the same on every channel: the longest name a
+// request may carry (far beyond any name typed for an environment), and how many requests may
+// wait for their reply at a time.
+inline constexpr std::size_t kLongestName = 64u << 10;
+inline constexpr std::size_t kMostWaiting = 32;
+
 struct Reply {
   Status status = Status::done;
   std::vector<std::string> report;  // one line per entry of the switch, for standard output
@@ -40,7 +47,10 @@ class Handler {
   virtual ~Handler() = default;
   virtual void show() = 0;
   // Runs the switch and calls done once with its outcome, now or later from the event loop.
-  virtual void switch_to(const std::string& name, std::function<void(const Reply&)> done) = 0;
+  // caller_waits tells whether the process that asked still waits for the outcome: one that has
+  // gone before the switch begins (the user gave up on the command) is not switched for.
+  virtual void switch_to(const std::string& name, std::function<bool()> caller_waits,
+                         std::function<void(const Reply&)> done) = 0;
 };
 
 }  // namespace zorvek::ipc

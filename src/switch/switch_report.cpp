@@ -95,4 +95,16 @@ ReportSummary report_summary(const SwitchReport& report) {
   return summary;
 }
 
+ReportSummary given_up_summary(const SwitchReport& report) {
+  ReportSummary summary;
+  summary.title =
+      jp("環境 ") + quoted(report.environment) +
+      jp(" への切り替え: コマンドは中断されましたが、始まっていたので最後まで行いました");
+  for (const std::string& line : report_lines(report)) {
+    if (!summary.text.empty()) summary.text += '\n';
+    summary.text += line;
+  }
+  return summary;
+}
+
 }  // namespace zorvek

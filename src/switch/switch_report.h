@@ -64,4 +64,9 @@ struct ReportSummary {
 };
 ReportSummary report_summary(const SwitchReport& report);
 
+// The notification for a switch whose command was given up (Ctrl+C) after the switch had begun:
+// it was carried out to the end all the same, and every line of its report is told here, since
+// no one reads the command's output.
+ReportSummary given_up_summary(const SwitchReport& report);
+
 }  // namespace zorvek

@@ -24,12 +24,15 @@ using testing::TempFolder;
 class RecordingHandler : public Handler {
  public:
   void show() override { ++shown; }
-  void switch_to(const std::string& name, std::function<void(const Reply&)> done) override {
+  void switch_to(const std::string& name, std::function<bool()> caller_waits,
+                 std::function<void(const Reply&)> done) override {
     names.push_back(name);
+    waits.push_back(std::move(caller_waits));
     pending.push_back(std::move(done));
   }
   int shown = 0;
   std::vector<std::string> names;
+  std::vector<std::function<bool()>> waits;
   std::vector<std::function<void(const Reply&)>> pending;
 };
 
@@ -104,6 +107,29 @@ TEST_F(HandoverPipe, OneServerPerFileAndNoneMeansNoReply) {
   ASSERT_TRUE(run_messages_until([&] { return ready(shown); }));
   ASSERT_TRUE(shown.get().has_value());
   EXPECT_EQ(handler.shown, 1);
+}
+
+TEST_F(HandoverPipe, ASwitchKnowsWhetherItsCallerStillWaits) {
+  RecordingHandler handler;
+  HandoverServer server(handler);
+  std::string error;
+  ASSERT_EQ(server.listen(ini(), error), Listening::yes) << error;
+  const std::wstring name = *win32::pipe_name(address_key(ini()));
+  zorvek::win32::Handle client;
+  for (int i = 0; i < 50 && !client; ++i) {
+    client.reset(CreateFileW(name.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                             0, nullptr));
+    if (!client) WaitNamedPipeW(name.c_str(), 100);
+  }
+  ASSERT_TRUE(client);
+  const std::string request = wire::encode(wire::RequestMessage{Request::switch_to, "x"});
+  DWORD written = 0;
+  WriteFile(client.get(), request.data(), static_cast<DWORD>(request.size()), &written, nullptr);
+  ASSERT_TRUE(run_messages_until([&] { return !handler.waits.empty(); }));
+  EXPECT_TRUE(handler.waits[0]());
+  client.reset();  // the user gave up on the command
+  EXPECT_TRUE(run_messages_until([&] { return !handler.waits[0](); }, 5s));
+  handler.pending[0](Reply{});
 }
 
 // Clients that send nothing, or ask and never read a long reply, hold neither the program's thread

@@ -30,8 +30,8 @@ using Clock = std::chrono::steady_clock;
 // A client has this long to send its request, and again to take its reply.
 constexpr std::chrono::milliseconds kRequestTime{2000};
 constexpr std::chrono::milliseconds kReplyTime{5000};
-// Connections served at a time; more are refused until one ends.
-constexpr std::size_t kMostConnections = 32;
+// A request holds one name: anything longer is dropped unread.
+constexpr std::size_t kLongestRequest = 8 + kLongestName;
 constexpr DWORD kBuffer = 4096;
 constexpr UINT kWake = WM_APP + 1;
 constexpr wchar_t kWindowClass[] = L"ZorvekHandover";
@@ -68,7 +68,19 @@ struct Job {
   wire::RequestMessage request;
   Reply reply;
   Handle answered{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
-  HANDLE pipe = nullptr;  // for asking whether the client is still there; valid until answered
+
+  // Whether the client has kept its end open: it still waits for the reply.
+  bool caller_waits() {
+    const std::lock_guard lock(mutex);
+    return pipe != nullptr && PeekNamedPipe(pipe, nullptr, 0, nullptr, nullptr, nullptr) != FALSE;
+  }
+  void connection_over() {
+    const std::lock_guard lock(mutex);
+    pipe = nullptr;
+  }
+
+  std::mutex mutex;
+  HANDLE pipe = nullptr;  // the connection's, while its thread serves it
 };
 
 class PipeEndpoint : public Endpoint {
@@ -159,7 +171,8 @@ class PipeEndpoint : public Endpoint {
         handler_.show();
         answer(Reply{});
       } else {
-        handler_.switch_to(job->request.name, answer);
+        handler_.switch_to(
+            job->request.name, [job] { return job->caller_waits(); }, answer);
       }
     }
   }
@@ -204,7 +217,7 @@ class PipeEndpoint : public Endpoint {
       t.join();
       return true;
     });
-    if (connections_.size() >= kMostConnections) return;  // refused: closed as it goes
+    if (connections_.size() >= kMostWaiting) return;  // refused: closed as it goes
     connections_.emplace_back([this, pipe = std::move(pipe)]() mutable {
       answer(pipe.get());
       const std::lock_guard done(mutex_);
@@ -222,6 +235,7 @@ class PipeEndpoint : public Endpoint {
       const auto got = overlapped_io(pipe, stop_.get(), request_by, false, buffer, sizeof buffer);
       if (!got || *got == 0) return;
       received.append(buffer, *got);
+      if (received.size() > kLongestRequest) return;
       try {
         decoded = wire::decode_request(received);
       } catch (const std::runtime_error&) {
@@ -237,7 +251,9 @@ class PipeEndpoint : public Endpoint {
     }
     PostMessageW(window_, kWake, 0, 0);
     const HANDLE events[] = {job->answered.get(), stop_.get()};
-    if (WaitForMultipleObjects(2, events, FALSE, INFINITE) != WAIT_OBJECT_0) return;
+    const bool answered = WaitForMultipleObjects(2, events, FALSE, INFINITE) == WAIT_OBJECT_0;
+    job->connection_over();
+    if (!answered) return;
     std::string reply = wire::encode(job->reply);
     const Clock::time_point reply_by = Clock::now() + kReplyTime;
     while (!reply.empty()) {

@@ -31,6 +31,22 @@ GVariant* call(GDBusConnection* c, const char* method, GVariant* args, const cha
   return r;
 }
 
+// The extension answers only a connection that owns a name under org.zorvek.Zorvek: this one takes
+// a name made from its own unique name, so that every connection of every copy has its own.
+void claim_zorvek_name(GDBusConnection* c) {
+  std::string name = "org.zorvek.Zorvek.Windows.";
+  for (const char* p = g_dbus_connection_get_unique_name(c); p && *p; ++p) {
+    name += (*p == ':' || *p == '.') ? '_' : *p;
+  }
+  constexpr guint32 kDoNotQueue = 4;
+  GVariant* r = g_dbus_connection_call_sync(
+      c, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "RequestName",
+      g_variant_new("(su)", name.c_str(), kDoNotQueue), G_VARIANT_TYPE("(u)"),
+      G_DBUS_CALL_FLAGS_NONE, kAnswerWaitMs, nullptr, nullptr);
+  // Without it an extension from an older Zorvek still answers; the new one says why it refuses.
+  if (r) g_variant_unref(r);
+}
+
 }  // namespace
 
 GnomeWindowSystem::GnomeWindowSystem(std::string bus_address) : address_(std::move(bus_address)) {}
@@ -43,7 +59,10 @@ GnomeWindowSystem::~GnomeWindowSystem() {
 }
 
 GDBusConnection* GnomeWindowSystem::bus() {
-  if (!bus_) bus_ = open_session_bus(address_);
+  if (!bus_) {
+    bus_ = open_session_bus(address_);
+    if (bus_) claim_zorvek_name(bus_);
+  }
   return bus_;
 }
 

@@ -1,13 +1,18 @@
 #include "platform/kwin/kwin_window_system.h"
 
 #include <gio/gio.h>
+#include <sys/random.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <condition_variable>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
+#include <functional>
 #include <mutex>
+#include <set>
 
 #include "platform/gio/session_bus.h"
 #include "platform/gone_by_listing.h"
@@ -25,6 +30,30 @@ constexpr const char* kReplyInterface = "org.zorvek.KWin";
 // The longest KWin gets to answer a call or to run a script: it answers in milliseconds; a KWin
 // that does not answer in this time is hung, and the program must not hang with it.
 constexpr std::chrono::milliseconds kAnswerWait{2000};
+
+// The longest answer taken from a script: far more than the captions of any desktop's windows,
+// percent-encoded, and still small enough to hold.
+constexpr std::size_t kLongestAnswer = 4u << 20;
+
+// A token nobody can guess, so that only the script handed it can answer under it; empty when
+// the system gives no random bytes.
+std::string random_token() {
+  unsigned char bytes[16];
+  std::size_t got = 0;
+  while (got < sizeof bytes) {
+    const ssize_t n = getrandom(bytes + got, sizeof bytes - got, 0);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return {};
+    got += static_cast<std::size_t>(n);
+  }
+  static const char digits[] = "0123456789abcdef";
+  std::string token;
+  for (const unsigned char b : bytes) {
+    token += digits[b >> 4];
+    token += digits[b & 15];
+  }
+  return token;
+}
 
 // A JavaScript string literal holding text.
 std::string js_string(const std::string& text) {
@@ -124,8 +153,12 @@ struct KWinWindowSystem::Bus {
   std::string name;  // this connection's unique name, where scripts reply
   std::mutex m;
   std::condition_variable arrived;
+  // Answers are taken only from KWin's own connection, under a token asked for and not yet
+  // answered: no other program of the session can hand this one a list of windows.
+  std::string kwin;                            // the unique name of org.kde.KWin's owner
+  std::set<std::string> asked;                 // tokens of the scripts running now
   std::map<std::string, std::string> replies;  // text by token
-  unsigned long tokens = 0;
+  unsigned long scripts = 0;
 
   Bus() = default;
   Bus(const Bus&) = delete;
@@ -154,19 +187,27 @@ struct KWinWindowSystem::Bus {
         g_strcmp0(g_dbus_message_get_interface(message), kReplyInterface) != 0) {
       return message;
     }
+    auto* self = static_cast<Bus*>(data);
+    bool from_kwin = false;
     GVariant* body = g_dbus_message_get_body(message);
-    if (body && g_variant_is_of_type(body, G_VARIANT_TYPE("(ss)"))) {
-      const gchar* token = nullptr;
-      const gchar* text = nullptr;
-      g_variant_get(body, "(&s&s)", &token, &text);
-      auto* self = static_cast<Bus*>(data);
-      {
-        std::lock_guard lock(self->m);
-        self->replies[token] = text;
+    {
+      std::lock_guard lock(self->m);
+      from_kwin = !self->kwin.empty() && self->kwin == g_dbus_message_get_sender(message);
+      if (from_kwin && body && g_variant_is_of_type(body, G_VARIANT_TYPE("(ss)"))) {
+        const gchar* token = nullptr;
+        const gchar* text = nullptr;
+        g_variant_get(body, "(&s&s)", &token, &text);
+        if (self->asked.contains(token) && !self->replies.contains(token) &&
+            std::strlen(text) <= kLongestAnswer) {
+          self->replies.emplace(token, text);
+        }
       }
-      self->arrived.notify_all();
     }
-    GDBusMessage* reply = g_dbus_message_new_method_reply(message);
+    self->arrived.notify_all();
+    GDBusMessage* reply =
+        from_kwin ? g_dbus_message_new_method_reply(message)
+                  : g_dbus_message_new_method_error_literal(
+                        message, "org.freedesktop.DBus.Error.AccessDenied", "only KWin answers");
     g_dbus_connection_send_message(c, reply, G_DBUS_SEND_MESSAGE_FLAGS_NONE, nullptr, nullptr);
     g_object_unref(reply);
     g_object_unref(message);
@@ -182,9 +223,38 @@ struct KWinWindowSystem::Bus {
     return r;
   }
 
-  std::string next_token() { return std::to_string(++tokens); }
+  // Who owns org.kde.KWin now: a KWin started again since the last script has a new name.
+  bool find_kwin() {
+    GVariant* r = g_dbus_connection_call_sync(
+        c, "org.freedesktop.DBus", "/org/freedesktop/DBus", "org.freedesktop.DBus", "GetNameOwner",
+        g_variant_new("(s)", kKWin), G_VARIANT_TYPE("(s)"), G_DBUS_CALL_FLAGS_NONE,
+        static_cast<int>(kAnswerWait.count()), nullptr, nullptr);
+    if (!r) return false;
+    const gchar* owner = nullptr;
+    g_variant_get(r, "(&s)", &owner);
+    {
+      std::lock_guard lock(m);
+      kwin = owner;
+    }
+    g_variant_unref(r);
+    return true;
+  }
 
-  // Loads the script, runs it, and returns the text it replied under token.
+  // Loads the script made by source for a fresh token, runs it, and returns the text it replied.
+  std::optional<std::string> run(const std::function<std::string(const std::string&)>& source) {
+    const std::string token = random_token();
+    if (token.empty() || !find_kwin()) return std::nullopt;
+    {
+      std::lock_guard lock(m);
+      asked.insert(token);
+    }
+    auto text = run(source(token), token);
+    std::lock_guard lock(m);
+    asked.erase(token);
+    replies.erase(token);
+    return text;
+  }
+
   std::optional<std::string> run(const std::string& source, const std::string& token) {
     const char* dir = g_get_user_runtime_dir();
     std::string file = std::string(dir && *dir ? dir : "/tmp") + "/zorvek-kwin-XXXXXX.js";
@@ -194,7 +264,9 @@ struct KWinWindowSystem::Bus {
         write(fd, source.data(), source.size()) == static_cast<ssize_t>(source.size());
     close(fd);
     std::optional<std::string> text;
-    const std::string plugin = "zorvek-" + std::to_string(getpid()) + "-" + token;
+    // Named by a count, not by the token, which stays between this program and its script.
+    const std::string plugin =
+        "zorvek-" + std::to_string(getpid()) + "-" + std::to_string(++scripts);
     if (written) {
       if (GVariant* r = call("/Scripting", "org.kde.kwin.Scripting", "loadScript",
                              g_variant_new("(ss)", file.c_str(), plugin.c_str()))) {
@@ -227,9 +299,7 @@ struct KWinWindowSystem::Bus {
     if (!arrived.wait_for(lock, kAnswerWait, [&] { return replies.contains(token); })) {
       return std::nullopt;
     }
-    std::string text = std::move(replies[token]);
-    replies.erase(token);
-    return text;
+    return std::move(replies[token]);
   }
 };
 
@@ -263,8 +333,8 @@ WindowId KWinWindowSystem::id_for(const std::string& uuid) {
 std::optional<std::vector<KWinWindowSystem::Listed>> KWinWindowSystem::list() {
   Bus* b = bus();
   if (!b) return std::nullopt;
-  const std::string token = b->next_token();
-  const auto text = b->run(script(b->name, token, kListBody), token);
+  const auto text =
+      b->run([&](const std::string& token) { return script(b->name, token, kListBody); });
   if (!text) return std::nullopt;
   struct Placed {
     long place;
@@ -301,8 +371,9 @@ bool KWinWindowSystem::request_close(WindowId id) {
   const auto uuid = uuids_.find(id);
   Bus* b = bus();
   if (uuid == uuids_.end() || !b) return false;
-  const std::string token = b->next_token();
-  return b->run(script(b->name, token, kCloseBody, uuid->second), token) == "1";
+  return b->run([&](const std::string& token) {
+    return script(b->name, token, kCloseBody, uuid->second);
+  }) == "1";
 }
 
 std::vector<WindowId> KWinWindowSystem::gone_windows(const std::vector<WindowId>& ids,

@@ -649,6 +649,40 @@ TEST_F(SwitchTest, EndingTheProgramWhileASwitchWaitsDropsThoseQueued) {
   }
 }
 
+TEST_F(SwitchTest, ASwitchGivenUpBeforeItBeginsIsDroppedAndOneBegunFinishesAndSaysSo) {
+  // b waits on a window that ignores its request; a is queued behind it.
+  StepScheduler loop;
+  scheduler = &loop;
+  start();
+  trace.clear();
+  windows.ignoring = {2};
+  bool b_wanted = true;
+  bool a_wanted = true;
+  SwitchResult b_result;
+  SwitchResult a_result;
+  controller->switch_kankyou(
+      1, [&](const SwitchResult& r) { b_result = r; }, [&] { return b_wanted; });
+  controller->switch_kankyou(
+      0, [&](const SwitchResult& r) { a_result = r; }, [&] { return a_wanted; });
+  // Both commands are given up while b waits for its windows.
+  b_wanted = false;
+  a_wanted = false;
+  while (loop.step()) {
+  }
+
+  EXPECT_EQ(actions(),
+            (Trace{"windows", "close 2", "close 3", "open /missing.txt", "open /b.txt"}));
+  EXPECT_TRUE(b_result.ran);
+  EXPECT_FALSE(a_result.ran);
+  EXPECT_TRUE(a_result.dropped);
+  EXPECT_EQ(tray_pop.marked(), "b");
+  // The switch begun is told whole, since no one reads its command's report.
+  ASSERT_EQ(app.notes.size(), 1u);
+  EXPECT_NE(app.notes[0].find(jp("中断")), std::string::npos) << app.notes[0];
+  EXPECT_NE(app.notes[0].find("/b.txt"), std::string::npos) << app.notes[0];
+  EXPECT_FALSE(controller->switching());
+}
+
 TEST_F(SwitchTest, AnEndFromOutsideDuringTheLaunchesOpensNoFurtherEntry) {
   // The signal comes while the first entry's message box is up.
   shell.on_open([this](const FakeShell::Call& call) {

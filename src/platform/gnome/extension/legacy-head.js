@@ -1,2 +1,2 @@
 // Zorvek's window list for GNOME Shell 43 and 44, which load extensions as scripts.
-const {Gio, Meta} = imports.gi;
+const {Gio, GLib, Meta} = imports.gi;
