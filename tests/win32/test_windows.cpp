@@ -5,8 +5,9 @@
 //   WINDOW: --shown TITLE | --hidden TITLE | --ignore TITLE | --many N PREFIX
 //
 // --ignore makes a shown window that records the request and stays; --many makes N hidden windows
-// titled PREFIX0 ... PREFIX<N-1>. --hung: once the windows are made, the program never reads its
-// messages again, as a program stuck in a long computation.
+// titled PREFIX[000] ... PREFIX[N-1], so that no title holds another's number. --hung: once the
+// windows are made, the program never reads its messages again, as a program stuck in a long
+// computation.
 #include <windows.h>
 
 #include <cstdio>
@@ -78,7 +79,11 @@ int wmain(int argc, wchar_t** argv) {
       hung = true;
     } else if (option == L"--many" && i + 2 < argc) {
       const int count = _wtoi(argv[i + 1]);
-      for (int k = 0; k < count; ++k) make(argv[i + 2] + std::to_wstring(k), false, false);
+      for (int k = 0; k < count; ++k) {
+        wchar_t number[16];
+        swprintf(number, 16, L"[%03d]", k);
+        make(argv[i + 2] + std::wstring(number), false, false);
+      }
       i += 2;
     } else if (i + 1 < argc) {
       make(argv[i + 1], option != L"--hidden", option == L"--ignore");
