@@ -23,6 +23,7 @@
 #include "platform/qt/own_windows.h"
 #include "platform/qt/qt_prompts.h"
 #include "platform/qt/qt_scheduler.h"
+#include "platform/qt/settings_file_watch.h"
 #include "platform/window_system_factory.h"
 #include "store/settings_location.h"
 
@@ -89,6 +90,11 @@ int main(int argc, char** argv) {
                          manager.cancel();
                        }
                      });
+    // joutai.INI edited or replaced by hand while the program runs: the menus follow it, once the
+    // program's own dialogs are closed.
+    zorvek::SettingsFileWatch settings_watch(controller.joutai_ini().path(), [&] {
+      zorvek::after_modal_dialogs(&main_frm, [&] { controller.follow_settings_file(); });
+    });
     // Signals and the loss of the display end it without losing the unsaved edits.
     zorvek::OutsideEnd outside_end(controller);
     zorvek::tell_when_first_shown(&main_frm, desktop_windows.notice());

@@ -1,7 +1,6 @@
 #include "cli/running_copy.h"
 
 #include "platform/codec.h"
-#include "store/environment_store.h"
 #include "switch/switch_report.h"
 
 namespace zorvek::cli {
@@ -15,25 +14,26 @@ void RunningCopy::switch_to(const std::string& name, std::function<bool()> calle
 
 void RunningCopy::switch_now(const std::string& name, std::function<bool()> caller_waits,
                              const std::function<void(const ipc::Reply&)>& done) {
-  const int tag = controller_.environment_tag(name);
-  if (tag < 0) {
+  // The file as it is now, also when it changed so recently that the form has not followed yet.
+  controller_.follow_settings_file();
+  if (controller_.environment_tag(name) < 0) {
     ipc::Reply reply;
     reply.status = ipc::Status::unknown_name;
-    // One written into the file by hand since the start is not in the menus: --list shows it.
-    const bool in_file = find_environment(environment_names(controller_.joutai_ini()), name) >= 0;
-    reply.message = jp("環境「") + name +
-                    (in_file ? jp("」は、動いている Zorvek の起動後に joutai.INI に書き加えられた"
-                                  "ため、まだ切り替えられません。Zorvek を起動し直してください")
-                             : jp("」はありません"));
+    reply.message = jp("環境「") + name + jp("」はありません");
     done(reply);
     return;
   }
-  controller_.switch_kankyou(
-      tag,
-      [done](const SwitchResult& result) {
+  controller_.switch_to(
+      name,
+      [done, name](const SwitchResult& result) {
         ipc::Reply reply;
         if (result.ran) {
           reply.report = report_lines(result.report);
+        } else if (result.missing) {
+          // Deleted or renamed while the switches before it ran: nothing was done.
+          reply.status = ipc::Status::unknown_name;
+          reply.message =
+              jp("環境「") + name + jp("」はもうありません (切り替えを待つ間になくなりました)");
         } else if (result.dropped) {
           // Its command has gone: the reply reaches no one.
           reply.status = ipc::Status::failed;

@@ -23,10 +23,8 @@ void restore(const EnvironmentParts& parts, const KeptEdits& kept) {
                                         : default_kankyou_name(parts.kankyou_cmb));
   }
   parts.kankyou_cmb.set_current_index(entry);
-  parts.kill_lst.clear();
-  parts.active_lst.clear();
-  for (const auto& line : kept.lists.kill) parts.kill_lst.insert(parts.kill_lst.count(), line);
-  for (const auto& line : kept.lists.exe) parts.active_lst.insert(parts.active_lst.count(), line);
+  replace_lines(parts.kill_lst, kept.lists.kill);
+  replace_lines(parts.active_lst, kept.lists.exe);
   parts.edited.set_changed();
 }
 

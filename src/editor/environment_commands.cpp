@@ -10,11 +10,22 @@ namespace zorvek {
 
 namespace {
 
+// The stored environment that name stands for, under the file's spelling, when it is another
+// one than the environment being edited: saving under name would replace its lists.
+std::optional<std::string> other_kankyou(const EnvironmentParts& parts, const std::string& name) {
+  const EditedEnvironment& edited = parts.edited;
+  if (edited.stored_flg() && same_kankyou_name(name, edited.kankyou_name())) return std::nullopt;
+  const std::vector<std::string> names = environment_names(parts.joutai_ini);
+  const int found = find_environment(names, name);
+  if (found < 0) return std::nullopt;
+  return names[static_cast<std::size_t>(found)];
+}
+
 // The name typed into the save dialog, pre-filled with the name of the environment being edited
 // (empty for one never stored), never with what the selector shows: after a cancelled choice or
 // typing it may show another environment, and confirming its name would write over that one. A
-// refused name is explained and asked for again, with what was typed still in the field. Nothing
-// on Cancel.
+// refused name is explained, and the name of another environment needs Yes to replace it; either
+// way No asks again, with what was typed still in the field. Nothing on Cancel.
 std::optional<std::string> ask_kankyou_name(const EnvironmentParts& parts) {
   NameDialog& dlg = parts.get_name_dlg;
   dlg.set_text(parts.edited.stored_flg() ? parts.edited.kankyou_name() : std::string());
@@ -22,11 +33,30 @@ std::optional<std::string> ask_kankyou_name(const EnvironmentParts& parts) {
   dlg.set_prompt(jp("保存名"));
   while (dlg.show_modal()) {
     std::string name = dlg.text();
-    const auto problem = kankyou_name_problem(name);
-    if (!problem) return name;
-    parts.prompts.show_message(*problem);
+    if (const auto problem = kankyou_name_problem(name)) {
+      parts.prompts.show_message(*problem);
+      continue;
+    }
+    const auto other = other_kankyou(parts, name);
+    if (!other) return name;
+    const std::string question = jp("「") + *other + jp("」は既にあります。置き換えますか？");
+    if (parts.prompts.ask_yes_no(question) == Answer::yes) return name;
   }
   return std::nullopt;
+}
+
+// The stored environment old_name, edited now, goes by new_name, the same name spelt otherwise:
+// its section in the file, its selector entry and its tray item take the new spelling.
+void respell_kankyou(const EnvironmentParts& parts, const std::string& old_name,
+                     const std::string& new_name) {
+  rename_environment(parts.joutai_ini, old_name, new_name);
+  std::vector<std::string> names = lines_of(parts.kankyou_cmb);
+  const int entry = find_exact(parts.kankyou_cmb, old_name);
+  if (entry >= 0) names[static_cast<std::size_t>(entry)] = new_name;
+  replace_lines(parts.kankyou_cmb, names);
+  parts.kankyou_cmb.set_current_index(entry);
+  parts.edited.bind(new_name);
+  make_kankyou_items(parts.kankyou_cmb, parts.tray_pop);
 }
 
 void select_kankyou(Selector& kankyou_cmb, const std::string& name) {
@@ -115,9 +145,12 @@ bool change_kankyouname_actExecute(const EnvironmentParts& parts) {
   const auto name = ask_kankyou_name(parts);
   if (!name) return false;
   if (was_stored && same_kankyou_name(*name, old_name)) {
-    // The same section: erasing the old one would erase what was just saved.
+    // The same section: erasing the old one would erase what was just saved. Only the spelling
+    // may change.
     edited.save_kankyou();
-    return false;
+    if (*name == old_name) return false;
+    respell_kankyou(parts, old_name, *name);
+    return true;
   }
   save_under(parts, *name);
   // A never-stored environment's name is only a default that may belong to another environment.

@@ -40,9 +40,10 @@ std::optional<std::string> kankyou_name_problem(std::string_view name);
 // is first saved under a name.
 void make_kankyouClick(const EnvironmentParts& parts);
 
-// Asks for a name (again after a refused one) and saves the lists under it, lists it in the
-// selector and the tray menu, and makes it the edited environment. False when cancelled; a store
-// error leaves the editor bound as it was.
+// Asks for a name (again after a refused one, and after No to replacing another environment of
+// that name) and saves the lists under it, lists it in the selector and the tray menu, and makes
+// it the edited environment. False when cancelled; a store error leaves the editor bound as it
+// was.
 bool save_as_kankyou(const EnvironmentParts& parts);
 
 // "環境に名前を付けて保存".
@@ -53,8 +54,9 @@ void save_kankyou_actExecute(const EnvironmentParts& parts);
 
 // "環境名の変更": saves the lists, unsaved changes included, under a new name, then removes the old
 // environment from the store and the selector. A name of the same environment as the old one
-// (same_kankyou_name) is a plain save, and an environment never stored has no old section to
-// remove. True when a stored environment now goes by another name.
+// (same_kankyou_name) is a plain save that takes the name's new spelling, if any, and an
+// environment never stored has no old section to remove. True when a stored environment now goes
+// by another name or spelling.
 bool change_kankyouname_actExecute(const EnvironmentParts& parts);
 
 // "環境削除": after Yes, erases the edited environment's section and selector entry at once and

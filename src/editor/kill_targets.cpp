@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "platform/codec.h"
 #include "switch/close_by_title.h"
 
 namespace zorvek {
@@ -60,6 +61,10 @@ std::vector<WindowId> ListedWindows::gone_windows(const std::vector<WindowId>& i
   };
   if (std::erase_if(last_, closed) > 0 && listed_) listed_();
   return gone;
+}
+
+std::string kill_target_note(const std::optional<std::string>& target) {
+  return target ? jp("閉じるウィンドウ: ") + *target : jp("いま一致するウィンドウはありません");
 }
 
 }  // namespace zorvek

@@ -18,6 +18,10 @@ namespace zorvek {
 std::vector<std::optional<std::string>> kill_targets(const ListBox& kill_lst,
                                                      const std::vector<TopLevelWindow>& windows);
 
+// What an entry's mark tells (CP932): the window target it would close, or that it matches none
+// now.
+std::string kill_target_note(const std::optional<std::string>& target);
+
 // The desktop's windows, remembering the last listing: what the open-window list was filled from,
 // less the windows seen gone since. listed runs after every change to it.
 class ListedWindows : public WindowSystem {

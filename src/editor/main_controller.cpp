@@ -8,8 +8,10 @@
 #include "editor/kill_list.h"
 #include "editor/launch_list.h"
 #include "editor/open_window_list.h"
+#include "editor/settings_file_follow.h"
 #include "editor/typed_entry.h"
 #include "editor/window_search.h"
+#include "platform/codec.h"
 #include "store/environment_store.h"
 #include "store/kankyou_name.h"
 #include "store/settings_location.h"
@@ -62,6 +64,8 @@ void MainController::form_create() {
     selector.set_current_index(selector.count() > 0 ? 0 : -1);
     edited_.clear_changed();
     edited_.load_kankyou();
+    // A file with no environment (only the system section): a new one, as after the last delete.
+    if (selector.count() == 0) edited_.unbind(default_kankyou_name(selector));
     zorvek::make_kankyou_items(selector, view_.tray_pop);
   });
   // Edits kept aside when the program was last ended from outside; restored ones stay on screen.
@@ -87,7 +91,12 @@ bool MainController::form_close_query() {
 
 void MainController::end_pop_click() {
   command([&] {
-    if (edited_.ask_save()) view_.app.quit();
+    if (!edited_.ask_save()) return;
+    // Also when asked from a message box of a running switch: what it queued must not run after
+    // the user chose to end.
+    quitting_ = true;
+    drop_queued();
+    view_.app.quit();
   });
 }
 
@@ -97,6 +106,8 @@ bool MainController::end_of_session(bool may_ask) {
     return true;
   }
   const bool may_end = form_close_query();
+  // Nothing more is launched into a session that is ending.
+  if (may_end) drop_queued();
   // The process may not outlive the session long enough to end normally.
   command([&] { write_settei(joutai_ini_, view_.properties); });
   return may_end;
@@ -106,9 +117,7 @@ void MainController::form_destroy() {
   // A switch that was waiting for its windows when the program was told to end is finished, so
   // that its launches and its log are not lost halfway; switches queued after it are dropped.
   // After an end from outside it waits no more and launches nothing: it only closes its log.
-  for (QueuedSwitch& dropped : std::exchange(queued_, {})) {
-    if (dropped.done) dropped.done(SwitchResult{});
-  }
+  drop_queued();
   if (run_) {
     while (!ended_ && !run_->wait(kCloseWait)) {
     }
@@ -154,14 +163,27 @@ constexpr std::chrono::milliseconds kPollInterval{10};
 
 }  // namespace
 
-void MainController::switch_kankyou(int tag, SwitchDone done, std::function<bool()> still_wanted) {
-  queued_.push_back({tag, std::move(done), std::move(still_wanted)});
+void MainController::switch_kankyou(int tag, SwitchDone done) {
+  const Selector& selector = view_.kankyou_cmb;
+  switch_to(tag >= 0 && tag < selector.count() ? selector.line(tag) : std::string(),
+            std::move(done));
+}
+
+void MainController::switch_to(const std::string& name, SwitchDone done,
+                               std::function<bool()> still_wanted) {
+  queued_.push_back({name, std::move(done), std::move(still_wanted)});
   start_switches();
 }
 
+void MainController::drop_queued() {
+  for (QueuedSwitch& dropped : std::exchange(queued_, {})) {
+    if (dropped.done) dropped.done(SwitchResult{});
+  }
+}
+
 void MainController::start_switches() {
-  // Once ended from outside, none starts; form_destroy drops those queued.
-  while (!switching_ && !queued_.empty() && !ended_) {
+  // Once the program is to end, none starts; form_destroy drops those queued.
+  while (!switching_ && !queued_.empty() && !ended_ && !quitting_) {
     QueuedSwitch next = std::move(queued_.front());
     queued_.pop_front();
     if (next.still_wanted && !next.still_wanted()) {
@@ -170,10 +192,22 @@ void MainController::start_switches() {
       if (next.done) next.done(dropped);
       continue;
     }
+    // Looked up only now: the environments may have changed while it waited.
+    const int tag = find_exact(view_.kankyou_cmb, next.name);
+    if (tag < 0) {
+      command([&] {
+        view_.app.notify(jp("切り替えませんでした"),
+                         jp("環境「") + next.name + jp("」はもうありません。"));
+      });
+      SwitchResult result;
+      result.missing = true;
+      if (next.done) next.done(result);
+      continue;
+    }
     switching_ = true;
     const bool whole = command([&] {
       // The end may have come while the save question was up.
-      if (!load_for_switch(next.tag, edited_) || ended_) return;
+      if (!load_for_switch(tag, edited_) || ended_) return;
       const SwitchServices services{view_.flg_log_mnu, desktop_.windows, desktop_.shell,
                                     view_.prompts, desktop_.clock};
       auto run = std::make_unique<SwitchRun>(
@@ -245,6 +279,10 @@ void MainController::make_kankyou_items() {
   command([&] { zorvek::make_kankyou_items(view_.kankyou_cmb, view_.tray_pop); });
 }
 
+void MainController::follow_settings_file() {
+  command([&] { zorvek::follow_settings_file(environment_parts()); });
+}
+
 void MainController::get_list_btnClick() {
   command([&] { fill_window_list(view_.handle_lst, desktop_.windows); });
 }
@@ -294,6 +332,11 @@ void MainController::mark_switched(std::optional<std::string> name) {
 void MainController::follow_marked(const std::string& old_name,
                                    const std::optional<std::string>& new_name) {
   if (switched_ && same_kankyou_name(*switched_, old_name)) mark_switched(new_name);
+  // A queued switch goes to the environment asked for under its new name.
+  if (!new_name) return;
+  for (QueuedSwitch& queued : queued_) {
+    if (same_kankyou_name(queued.name, old_name)) queued.name = *new_name;
+  }
 }
 
 void MainController::add_titles() {

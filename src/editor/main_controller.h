@@ -65,6 +65,9 @@ struct SwitchResult {
   bool ran = false;
   // Not run because an error ended it (shown in the error box), e.g. the save that Yes asked for.
   bool failed = false;
+  // Not run because the environment asked for was gone (deleted, or renamed by hand in the file)
+  // when the switches before it had finished.
+  bool missing = false;
   // Not run because the one who asked for it had given up on it before it began.
   bool dropped = false;
   SwitchReport report;
@@ -112,22 +115,33 @@ class MainController {
   // the save question, then the selector's current entry is loaded again; the typed text stays.
   void kankyou_cmb_typed();
 
-  // A tray environment item: the one-stroke switch to the selector's entry tag. The windows are
-  // asked to close, then the switch waits for them (at most kCloseWait, all together) with the
-  // event loop running, then launches. A switch asked for while another runs (waits on the
-  // windows or on a message box) is queued and runs when that one has finished. done, when given,
-  // is called once the switch has finished. A switch that did not go as asked ends with a
-  // notification; one that ran marks its environment in the tray menu and the tooltip.
-  // still_wanted, when given, tells whether the one who asked for it still waits for it: one no
-  // longer wanted when its turn comes is dropped, one no longer wanted by its end says so in the
-  // notification.
-  void switch_kankyou(int tag, SwitchDone done = {}, std::function<bool()> still_wanted = {});
+  // A tray environment item: the one-stroke switch to the selector's entry tag (switch_to its
+  // name).
+  void switch_kankyou(int tag, SwitchDone done = {});
+  // The one-stroke switch to the environment name (same_kankyou_name). The windows are asked to
+  // close, then the switch waits for them (at most kCloseWait, all together) with the event loop
+  // running, then launches. A switch asked for while another runs (waits on the windows or on a
+  // message box) is queued and runs when that one has finished: the environment itself is
+  // queued, so that it follows a rename, and one gone meanwhile is told in a notification and
+  // runs nothing. Once the program is to end, queued switches are dropped and none starts. done,
+  // when given, is called once the switch has finished or was dropped. A switch that did not go
+  // as asked ends with a notification; one that ran marks its environment in the tray menu and
+  // the tooltip. still_wanted, when given, tells whether the one who asked for it still waits for
+  // it: one no longer wanted when its turn comes is dropped, one no longer wanted by its end says
+  // so in the notification.
+  void switch_to(const std::string& name, SwitchDone done = {},
+                 std::function<bool()> still_wanted = {});
   // Whether a switch runs or waits in the queue.
   bool switching() const { return switching_ || !queued_.empty(); }
   // The tag of the tray item for the environment a user means by name, or -1.
   int environment_tag(const std::string& name) const;
   // Rebuilds the tray's environment items from the selector.
   void make_kankyou_items();
+
+  // joutai.INI may have changed on disk: the selector and the tray menu list what it now holds,
+  // and the edited environment keeps its unsaved changes (follow_settings_file). Whatever the
+  // form learns of a change calls it, when none of the program's dialogs is open.
+  void follow_settings_file();
 
   // "リスト更新": the open-window list read afresh.
   void get_list_btnClick();
@@ -195,6 +209,8 @@ class MainController {
 
   // The switches asked for, run one after the other.
   void start_switches();
+  // The program is to end: those queued hear that they did not run.
+  void drop_queued();
   void poll_switch();
   void finish_switch();
   // The environment last switched to, marked in the tray menu and named in the tooltip; nothing
@@ -212,7 +228,7 @@ class MainController {
   bool hide_done_flg_ = false;
   bool switching_ = false;
   struct QueuedSwitch {
-    int tag;
+    std::string name;
     SwitchDone done;
     std::function<bool()> still_wanted;
   };
@@ -223,6 +239,8 @@ class MainController {
   std::optional<std::string> switched_;
   // Set once an end from outside has stored what it keeps.
   bool ended_ = false;
+  // Set once the user chose to end the program: no further switch starts.
+  bool quitting_ = false;
   // What note_end_state noted last; nothing before start-up is through.
   std::optional<EndState> end_state_;
 };

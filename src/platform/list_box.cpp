@@ -14,6 +14,11 @@ std::vector<std::string> lines_of(const ListBox& list) {
   return lines;
 }
 
+void replace_lines(ListBox& list, const std::vector<std::string>& lines) {
+  list.clear();
+  for (const auto& line : lines) list.insert(list.count(), line);
+}
+
 int ListBox::add(const std::string& text) {
   int at = count();
   if (sorted()) {

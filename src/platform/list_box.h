@@ -43,5 +43,7 @@ class ListBox {
 
 // Every line, in order.
 std::vector<std::string> lines_of(const ListBox& list);
+// Makes lines the whole list, in their order.
+void replace_lines(ListBox& list, const std::vector<std::string>& lines);
 
 }  // namespace zorvek

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace zorvek {
 
@@ -21,6 +22,11 @@ class Selector {
   // The text shown in the edit field (typed or of the current entry).
   virtual std::string text() const = 0;
 };
+
+// The whole list.
+std::vector<std::string> lines_of(const Selector& selector);
+// Makes lines the whole list, with none current.
+void replace_lines(Selector& selector, const std::vector<std::string>& lines);
 
 // Index of the entry that names the same environment as name (same_kankyou_name), or -1.
 int find_exact(const Selector& selector, const std::string& name);

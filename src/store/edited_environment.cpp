@@ -5,14 +5,6 @@
 
 namespace zorvek {
 
-namespace {
-
-void fill(ListBox& list, const std::vector<std::string>& lines) {
-  for (const auto& line : lines) list.insert(list.count(), line);
-}
-
-}  // namespace
-
 EditedEnvironment::EditedEnvironment(IniFile& ini, Selector& kankyou_cmb, ListBox& kill_lst,
                                      ListBox& active_lst, Prompts& prompts)
     : ini_(ini),
@@ -44,8 +36,8 @@ void EditedEnvironment::load_kankyou() {
   if (current < 0) return;
   kankyou_name_ = kankyou_cmb_.line(current);
   const EnvironmentLists lists = load_environment(ini_, kankyou_name_);
-  fill(kill_lst_, lists.kill);
-  fill(active_lst_, lists.exe);
+  replace_lines(kill_lst_, lists.kill);
+  replace_lines(active_lst_, lists.exe);
   clear_changed();
   stored_flg_ = true;
 }

@@ -88,6 +88,10 @@ void save_environment(IniFile& ini, std::string_view name, const EnvironmentList
   });
 }
 
+void rename_environment(IniFile& ini, std::string_view name, std::string_view new_name) {
+  ini.update([&](IniDocument& doc) { doc.rename_section(name, new_name); });
+}
+
 std::vector<std::string> environment_names(const IniFile& ini) {
   return listed_kankyou_names(ini.read_sections());
 }

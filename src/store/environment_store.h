@@ -44,6 +44,10 @@ EnvironmentLists load_environment(const IniFile& ini, std::string_view name);
 // error is raised, nothing.
 void save_environment(IniFile& ini, std::string_view name, const EnvironmentLists& lists);
 
+// Gives the environment name the spelling (or the name) new_name, where it stands in the file,
+// with its lists. Throws StoreError when the file cannot be written.
+void rename_environment(IniFile& ini, std::string_view name, std::string_view new_name);
+
 // The environment names in file order, each environment once under its first spelling, never the
 // system section (the file's rule for names: listed_kankyou_names).
 std::vector<std::string> environment_names(const IniFile& ini);

@@ -319,9 +319,8 @@ struct IniDocument::Impl {
     return out;
   }
 
-  // A new section at the end of the document; nullptr when the name cannot be held by a header
-  // line (the header would not read back as this name).
-  Section* append_section(std::string_view name) {
+  // The header line for a section name; nothing when no header line reads back as this name.
+  static std::optional<std::string> header_for(std::string_view name) {
     const std::string wanted = name_key(name);
     const std::string stored = without_line_breaks(name);
     std::string header = "[" + stored + "]";
@@ -330,15 +329,23 @@ struct IniDocument::Impl {
       // A name ending in a lone lead byte would take the "]" as its second byte.
       header = "[" + stored + " ]";
       parsed = header_name(header);
-      if (!parsed || cp932::fold_ascii_case(*parsed) != wanted) return nullptr;
+      if (!parsed || cp932::fold_ascii_case(*parsed) != wanted) return std::nullopt;
     }
+    return header;
+  }
+
+  // A new section at the end of the document; nullptr when the name cannot be held by a header
+  // line (the header would not read back as this name).
+  Section* append_section(std::string_view name) {
+    std::optional<std::string> header = header_for(name);
+    if (!header) return nullptr;
     end_last_line();
     Section s;
     s.has_header = true;
     s.split = true;
     s.indexed = true;
     s.keys.clear(0);
-    s.lines.push_back(Line::plain(keep(std::move(header)), kCrLf));
+    s.lines.push_back(Line::plain(keep(std::move(*header)), kCrLf));
     s.name = *header_name(s.lines[0].text);
     sections.push_back(std::move(s));
     return &sections.back();
@@ -489,6 +496,20 @@ bool IniDocument::erase_section(std::string_view section) {
   Impl::Section* s = impl_->find_section(section);
   if (!s) return false;
   impl_->sections.erase(impl_->sections.begin() + (s - impl_->sections.data()));
+  impl_->last_section = 0;
+  return true;
+}
+
+bool IniDocument::rename_section(std::string_view section, std::string_view name) {
+  Impl::Section* s = impl_->find_section(section);
+  if (!s) return false;
+  std::optional<std::string> header = Impl::header_for(name);
+  if (!header) return false;
+  Impl::split(*s);
+  // The header line is replaced whole; the section's lines below it stay as they are.
+  Line& line = s->lines[0];
+  line.text = impl_->keep(std::move(*header));
+  s->name = *header_name(line.text);
   impl_->last_section = 0;
   return true;
 }

@@ -48,6 +48,9 @@ class IniDocument {
   bool delete_key(std::string_view section, std::string_view key);
   // Removes the first section of that name with all its lines; false when it was not there.
   bool erase_section(std::string_view section);
+  // Gives the first section of that name the name name (another spelling, or another name),
+  // keeping its place and its lines; false when it was not there or no header line can hold name.
+  bool rename_section(std::string_view section, std::string_view name);
 
  private:
   struct Impl;

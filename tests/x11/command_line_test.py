@@ -12,8 +12,8 @@ import tempfile
 import time
 import unittest
 
-from desktop import (DefaultApplication, TestWindows, Zorvek, find_windows, tray_icon, wait_for,
-                     xdotool)
+from desktop import (DefaultApplication, TestWindows, Zorvek, click_at, find_windows, tray_icon,
+                     wait_for, xdotool)
 
 BINARY, TEST_WINDOWS, XDND_DROP = sys.argv[1], sys.argv[2], sys.argv[3]
 del sys.argv[1:4]
@@ -134,15 +134,32 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(self.apps.opened(), [])
         self.assertIsNone(self.app.proc.poll())
 
-    def test_a_name_written_into_the_file_after_the_start_is_explained(self):
+    def test_the_file_replaced_or_edited_while_running_is_followed_by_the_tray_and_the_command(self):
         self.start_running_copy()
+        # Replaced by rename, as a copy from elsewhere or an editor's save does: a third
+        # environment, 休み, closes the hidden zv Gamma.
+        ini = ("[遊び]\r\nkill0=zv Beta\r\n[仕事]\r\nkill0=zv Alpha\r\n"
+               "[休み]\r\nkill0=zv Gamma\r\n[Zorveksystem]\r\nmake_log_flg=1\r\n")
+        with open(self.app.ini + ".new", "wb") as f:
+            f.write(ini.encode("cp932"))
+        os.replace(self.app.ini + ".new", self.app.ini)
+        time.sleep(1)
+        x, y = tray_icon()
+        click_at(x, y, button=3)
+        time.sleep(0.5)
+        # 設定, バージョン情報, ヘルプ, バイバイ, then the third environment after the separator.
+        for _ in range(7):
+            xdotool("key", "Down")
+        xdotool("key", "Return")
+        self.assertEqual(self.windows.wait_closes(1), [2])
+
+        # Then written in place: 週末 closes zv Beta, switched by the running copy.
         with open(self.app.ini, "ab") as f:
-            f.write("[休み]\r\nkill0=zv Beta\r\n".encode("cp932"))
-        self.assertIn("休み", self.command("--list").stdout.decode())
-        done = self.command("--switch", "休み")
-        self.assertEqual(done.returncode, 1)
-        self.assertIn("起動後に joutai.INI に書き加えられた", done.stderr.decode())
-        self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])
+            f.write("[週末]\r\nkill0=zv Beta\r\n".encode("cp932"))
+        done = self.command("--switch", "週末")
+        self.assertEqual(done.returncode, 0, done.stderr.decode())
+        self.assertEqual(self.windows.wait_closes(2), [2, 1])
+        self.assertEqual(log_words(self.app.dir), [("終了", "zv Gamma"), ("終了", "zv Beta")])
 
     def test_switch_with_none_running_needs_no_display(self):
         env = dict(self.env)

@@ -22,6 +22,7 @@
 
 #include "editor/command.h"
 #include "editor/kill_list.h"
+#include "editor/window_fit.h"
 #include "platform/codec.h"
 #include "platform/qt/dialog_owner.h"
 #include "platform/qt/kill_marks.h"
@@ -30,7 +31,6 @@
 #include "platform/qt/title_drag.h"
 #include "platform/qt/tray_activation.h"
 #include "platform/qt/whole_entries.h"
-#include "platform/qt/window_fit.h"
 #include "platform/x11/frame_extents.h"
 #include "platform/x11/taskbar.h"
 #include "platform/xdg/autostart.h"
@@ -79,6 +79,17 @@ QMargins coming_frame_margins(const QWidget* window) {
   const qreal ratio = window->devicePixelRatioF();
   const auto scaled = [ratio](int pixels) { return static_cast<int>(std::ceil(pixels / ratio)); };
   return {scaled(frame->left), scaled(frame->top), scaled(frame->right), scaled(frame->bottom)};
+}
+
+// The placement rules in Qt's terms.
+QRect fit_qt_window(const QRect& client, const QMargins& frame, const QSize& minimum,
+                    const QRect& available, bool centre) {
+  const Box fitted =
+      fit_window({client.x(), client.y(), client.width(), client.height()},
+                 {frame.left(), frame.top(), frame.right(), frame.bottom()},
+                 {minimum.width(), minimum.height()},
+                 {available.x(), available.y(), available.width(), available.height()}, centre);
+  return {fitted.x, fitted.y, fitted.width, fitted.height};
 }
 
 }  // namespace
@@ -571,7 +582,7 @@ Tmain_frm::Placement Tmain_frm::plan_placement(bool centre) const {
   // The window manager is asked once.
   if (!coming_frame_) coming_frame_ = coming_frame_margins(this);
   const QRect client =
-      fit_window(QRect(pos(), wanted_size_), *coming_frame_, minimum, available, centre);
+      fit_qt_window(QRect(pos(), wanted_size_), *coming_frame_, minimum, available, centre);
   const QMargins margins = client_->layout()->contentsMargins();
   const int total = client.height() - menuBar()->heightForWidth(client.width()) - margins.top() -
                     margins.bottom() - splitter1->handleWidth();
@@ -604,8 +615,8 @@ void Tmain_frm::keep_frame_on_screen() {
   if (windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen)) return;
   const QScreen* screen = this->screen();
   if (screen == nullptr) return;
-  const QRect fitted = fit_window(geometry(), frame_margins(this), minimumSize(),
-                                  screen->availableGeometry(), false);
+  const QRect fitted = fit_qt_window(geometry(), frame_margins(this), minimumSize(),
+                                     screen->availableGeometry(), false);
   if (fitted != geometry()) setGeometry(fitted);
 }
 
@@ -759,8 +770,8 @@ int Tmain_frm::property(WindowProperty p) const {
     // store): the stored sizes within the screen, worked out without measuring any text.
     const QScreen* screen = this->screen();
     const QRect client = screen != nullptr
-                             ? fit_window(QRect(QPoint(), wanted_size_), {}, QSize(1, 1),
-                                          screen->availableGeometry(), false)
+                             ? fit_qt_window(QRect(QPoint(), wanted_size_), {}, QSize(1, 1),
+                                             screen->availableGeometry(), false)
                              : QRect(QPoint(), wanted_size_.expandedTo(QSize(1, 1)));
     const int kill = std::clamp(wanted_kill_height_, 0, client.height());
     switch (p) {

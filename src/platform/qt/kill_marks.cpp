@@ -2,6 +2,7 @@
 
 #include <QPixmap>
 
+#include "editor/kill_targets.h"
 #include "platform/qt/qt_text.h"
 
 namespace zorvek {
@@ -18,8 +19,7 @@ void show_kill_targets(QListWidget* kill_lst,
   for (int i = 0; i < count; ++i) {
     QListWidgetItem* item = kill_lst->item(i);
     const auto& target = targets[static_cast<std::size_t>(i)];
-    const QString what = target ? QString::fromUtf8("閉じるウィンドウ: %1").arg(to_qstring(*target))
-                                : QString::fromUtf8("いま一致するウィンドウはありません");
+    const QString what = to_qstring(kill_target_note(target));
     item->setData(kClosesWindowRole, target.has_value());
     item->setData(Qt::ToolTipRole, item->text() + QLatin1Char('\n') + what);
     item->setData(Qt::AccessibleDescriptionRole, what);

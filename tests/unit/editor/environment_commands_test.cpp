@@ -228,6 +228,7 @@ TEST_F(EnvironmentCommandsTest, NamesAreTheSameEnvironmentByTheSettingsFilesRule
 
   // ASCII letters are folded: renaming to "b" is saving into B, listed once.
   get_name_dlg.ok("b");
+  prompts.answer(Answer::yes);
   change_kankyouname_actExecute(parts);
   EXPECT_EQ(ini.read_sections(), (Lines{"B", lower}));
   EXPECT_EQ(selector.lines(), (Lines{"B", lower}));
@@ -241,6 +242,7 @@ TEST_F(EnvironmentCommandsTest, SavingUnderAnotherEnvironmentsNameReplacesItsLis
     load(0);
     active_lst.insert(1, "more");
     get_name_dlg.ok(typed);
+    prompts.answer(Answer::yes);
 
     EXPECT_TRUE(save_as_kankyou(parts));
 
@@ -274,21 +276,98 @@ TEST_F(EnvironmentCommandsTest, RenameMovesTheListsWithTheirUnsavedChanges) {
   EXPECT_TRUE(prompts.shown().empty());
 }
 
-TEST_F(EnvironmentCommandsTest, RenamingToTheSameNameIsAPlainSave) {
-  for (const std::string typed : {"A", "a"}) {
-    save_environment(ini, "A", {{"a-kill"}, {"a-exe"}});
+TEST_F(EnvironmentCommandsTest, RenamingToTheSameNameIsAPlainSaveThatTakesItsSpelling) {
+  struct Case {
+    std::string typed;
+    bool renamed;  // what the command returns
+  };
+  for (const Case& c : {Case{"A", false}, Case{"a", true}}) {
+    SCOPED_TRACE(c.typed);
+    testing::write_file(dir / "joutai.INI", "[A]\r\nkill0=a-kill\r\nexe0=a-exe\r\n[B]\r\n");
     load(0);
+    make_kankyou_items(selector, tray_pop);
     active_lst.insert(1, "more");
     edited.set_changed();
-    get_name_dlg.ok(typed);
+    get_name_dlg.ok(c.typed);
 
-    change_kankyouname_actExecute(parts);
+    EXPECT_EQ(change_kankyouname_actExecute(parts), c.renamed);
 
-    EXPECT_EQ(load_environment(ini, "A").exe, (Lines{"a-exe", "more"}));
-    EXPECT_EQ(ini.read_sections(), (Lines{"A", "B"}));
-    EXPECT_EQ(selector.lines(), (Lines{"A", "B"}));
-    EXPECT_EQ(edited.kankyou_name(), "A");
+    EXPECT_EQ(file(), "[" + c.typed + "]\r\nkill0=a-kill\r\nexe0=a-exe\r\nexe1=more\r\n[B]\r\n");
+    EXPECT_EQ(selector.lines(), (Lines{c.typed, "B"}));
+    EXPECT_EQ(selector.current_index(), 0);
+    EXPECT_EQ(selector.text(), c.typed);
+    EXPECT_EQ(tray(), (Lines{c.typed, "B"}));
+    EXPECT_EQ(edited.kankyou_name(), c.typed);
+    EXPECT_TRUE(edited.stored_flg());
     EXPECT_FALSE(edited.changed_flg());
+    EXPECT_EQ(active_lst.lines(), (Lines{"a-exe", "more"}));
+    EXPECT_TRUE(prompts.shown().empty()) << "the environment's own name replaces nothing";
+    selector.clear();
+    selector.append("A");
+    selector.append("B");
+  }
+}
+
+TEST_F(EnvironmentCommandsTest, AnotherEnvironmentsNameIsTakenOnlyAfterYes) {
+  // Every way a name is given: the rename and the save under a name of a stored environment; the
+  // save and the new-environment command of one never stored, where the name dialog follows the
+  // save question's Yes.
+  struct Case {
+    const char* what;
+    bool never_stored;
+    bool save_question;  // the name is asked for by the save question's Yes
+    NameCommand command;
+  };
+  const Case cases[] = {
+      {"save under a name", false, false, saveas_kankyou_actExecute},
+      {"rename", false, false, change_kankyouname_actExecute},
+      {"save of a new environment", true, false, save_kankyou_actExecute},
+      {"new environment after Yes", true, true, make_kankyouClick},
+  };
+  for (const Case& c : cases) {
+    for (const Answer answer : {Answer::no, Answer::yes}) {
+      SCOPED_TRACE(std::string(c.what) + (answer == Answer::yes ? ", Yes" : ", No"));
+      testing::write_file(dir / "joutai.INI",
+                          "[A]\r\nexe0=a-exe\r\n[B]\r\nexe0=b-exe\r\nexe1=b-exe2\r\n");
+      selector.clear();
+      selector.append("A");
+      selector.append("B");
+      load(0);
+      if (c.never_stored) {
+        make_kankyouClick(parts);
+        active_lst.insert(0, "new-exe");
+        edited.set_changed();
+      } else {
+        active_lst.insert(1, "more");
+      }
+      const Lines edited_exe = active_lst.lines();
+      const std::string before = file();
+      prompts.forget();
+      if (c.save_question) prompts.answer(Answer::yes);
+      get_name_dlg.ok("b");
+      prompts.answer(answer);
+      if (answer == Answer::no) get_name_dlg.cancel();
+      const std::size_t shown_before = get_name_dlg.shown().size();
+
+      c.command(parts);
+
+      const auto& shown = prompts.shown();
+      ASSERT_FALSE(shown.empty());
+      EXPECT_EQ(shown.back().kind, FakePrompts::Kind::yes_no);
+      EXPECT_EQ(shown.back().text, jp("「B」は既にあります。置き換えますか？"));
+      if (answer == Answer::no) {
+        // Back in the name dialog with the name typed, to be changed or cancelled.
+        ASSERT_EQ(get_name_dlg.shown().size(), shown_before + 2);
+        EXPECT_EQ(get_name_dlg.shown().back().text, "b");
+        EXPECT_EQ(file(), before);
+        EXPECT_EQ(active_lst.lines(), edited_exe);
+      } else {
+        EXPECT_EQ(get_name_dlg.shown().size(), shown_before + 1);
+        EXPECT_EQ(load_environment(ini, "B").exe, edited_exe);
+        EXPECT_EQ(selector.lines().back(), "B");
+      }
+      edited.clear_changed();
+    }
   }
 }
 

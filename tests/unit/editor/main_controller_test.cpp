@@ -192,6 +192,18 @@ TEST_F(MainControllerTest, AStoreWithOnlyTheSystemSectionStartsEmptyAndHidden) {
   EXPECT_EQ(selector.current_index(), -1);
   EXPECT_EQ(active_lst.count(), 0);
   EXPECT_EQ(testing::read_file(ini_path()), "[Zorveksystem]\r\nform_width=700\r\n");
+
+  // A new environment under the default name, as after the last one was deleted.
+  EXPECT_EQ(c.edited().kankyou_name(), jp("環境0"));
+  EXPECT_FALSE(c.edited().stored_flg());
+  c.drop_files({"/x.txt"});
+  prompts.answer(Answer::no);
+  c.delete_kankyou();
+  prompts.answer(Answer::cancel);
+  c.end_pop_click();
+  ASSERT_EQ(prompts.shown().size(), 2u);
+  EXPECT_EQ(prompts.shown()[0].text, jp("環境0 を削除します。\n本当に削除してよろしいですか？"));
+  EXPECT_EQ(prompts.shown()[1].text, jp("環境0 は、変更されています。保存しますか？"));
 }
 
 TEST_F(MainControllerTest, TheSelectorListsEachEnvironmentOnceAndNeverTheSystemSection) {
@@ -202,6 +214,77 @@ TEST_F(MainControllerTest, TheSelectorListsEachEnvironmentOnceAndNeverTheSystemS
   start();
   EXPECT_EQ(selector.lines(), (Lines{"one", "two", jp("環境ａ"), jp("環境Ａ")}));
   EXPECT_EQ(tray_pop.environments().size(), 4u);
+}
+
+TEST_F(MainControllerTest, TheFileChangedOnDiskIsFollowedAndUnsavedEditsStay) {
+  testing::write_file(ini_path(), "[a]\r\nexe0=/a.txt\r\n[b]\r\nexe0=/b.txt\r\n");
+  MainController& c = start();
+  c.drop_files({"/x.txt"});
+  // Replaced by hand: a respelt, b gone, c new.
+  testing::write_file(ini_path(), "[c]\r\nexe0=/c.txt\r\n[A]\r\nexe0=/a.txt\r\nexe1=/hand.txt\r\n");
+
+  c.follow_settings_file();
+
+  EXPECT_EQ(selector.lines(), (Lines{"c", "A"}));
+  EXPECT_EQ(selector.current_index(), 1);
+  Lines tray;
+  for (const auto& item : tray_pop.environments()) tray.push_back(item.caption);
+  EXPECT_EQ(tray, (Lines{"c", "A"}));
+  EXPECT_EQ(active_lst.lines(), (Lines{"/a.txt", "/x.txt"}));
+  EXPECT_EQ(c.environment_tag("c"), 0);
+  // The save question still guards the edits, under the file's spelling.
+  prompts.answer(Answer::yes);
+  c.end_pop_click();
+  EXPECT_EQ(prompts.shown().back().text, jp("A は、変更されています。保存しますか？"));
+  EXPECT_EQ(load_environment(ini(), "A").exe, (Lines{"/a.txt", "/x.txt"}));
+}
+
+TEST_F(MainControllerTest, WhatTheEditorShowsFollowsTheFile) {
+  struct Case {
+    const char* what;
+    bool edits;        // the edited environment b has unsaved changes
+    std::string file;  // joutai.INI afterwards
+    std::string name;  // edited afterwards
+    bool stored;
+    Lines exe;
+  };
+  const Case cases[] = {
+      {"its lists changed", false, "[a]\r\n[b]\r\nexe0=/new.txt\r\n", "b", true, {"/new.txt"}},
+      {"sorted only",
+       false,
+       "[a]\r\n[b]\r\nexe0=/b2.txt\r\nexe1=/b1.txt\r\n",
+       "b",
+       true,
+       {"/b1.txt", "/b2.txt"}},
+      {"gone", false, "[a]\r\nexe0=/a.txt\r\n", "a", true, {"/a.txt"}},
+      {"gone with edits",
+       true,
+       "[a]\r\nexe0=/a.txt\r\n",
+       "b",
+       false,
+       {"/b1.txt", "/b2.txt", "/x.txt"}},
+      {"all gone", false, "[Zorveksystem]\r\n", jp("環境0"), false, {}},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    testing::write_file(ini_path(),
+                        "[a]\r\nexe0=/a.txt\r\n[b]\r\nexe0=/b1.txt\r\nexe1=/b2.txt\r\n");
+    MainController& c = start();
+    selector.set_current_index(1);
+    c.kankyou_cmb_change();
+    if (k.edits) c.drop_files({"/x.txt"});
+    c.sort_active();
+    testing::write_file(ini_path(), k.file);
+
+    c.follow_settings_file();
+
+    EXPECT_EQ(c.edited().kankyou_name(), k.name);
+    EXPECT_EQ(c.edited().stored_flg(), k.stored);
+    EXPECT_EQ(c.edited().changed_flg(), k.edits);
+    EXPECT_EQ(active_lst.lines(), k.exe);
+    EXPECT_EQ(selector.current_index(), k.stored ? find_exact(selector, k.name) : -1);
+    EXPECT_TRUE(prompts.shown().empty());
+  }
 }
 
 TEST_F(MainControllerTest, WindowSettingsAreReadWithTheDesignValuesAsDefaults) {
@@ -535,7 +618,7 @@ TEST_F(SwitchTest, TheTrayMarkFollowsTheEnvironmentSwitchedToThroughRenameAndDel
   };
   const Case cases[] = {
       {"renamed", 0, "c", "c", "Zorvek - c"},
-      {"renamed in another case only", 0, "A", "a", "Zorvek - a"},
+      {"renamed in another case only", 0, "A", "A", "Zorvek - A"},
       {"renamed onto another environment", 0, "B", "b", "Zorvek - b"},
       {"another one renamed", 1, "d", "a", "Zorvek - a"},
       {"deleted", 0, std::nullopt, "", "Zorvek"},
@@ -550,6 +633,8 @@ TEST_F(SwitchTest, TheTrayMarkFollowsTheEnvironmentSwitchedToThroughRenameAndDel
     controller->kankyou_cmb_change();
     if (k.name) {
       get_name_dlg.ok(*k.name);
+      // Asked whether to replace another environment.
+      if (k.marked == "b") prompts.answer(Answer::yes);
       controller->change_kankyouname();
     } else {
       prompts.answer(Answer::yes);
@@ -649,6 +734,121 @@ TEST_F(SwitchTest, EndingTheProgramWhileASwitchWaitsDropsThoseQueued) {
   }
 }
 
+TEST_F(SwitchTest, AQueuedSwitchGoesToTheEnvironmentAskedForWhateverChangedMeanwhile) {
+  // b is asked for while the switch to a waits for its window; meanwhile the environments change.
+  struct Case {
+    const char* what;
+    std::function<void()> change;
+    Lines opened;     // after a's /a.txt
+    std::string ran;  // the environment switched to; empty: none
+  };
+  const auto choose = [this](int entry) {
+    selector.set_current_index(entry);
+    controller->kankyou_cmb_change();
+  };
+  const Case cases[] = {
+      {"one before it deleted",
+       [&] {
+         prompts.answer(Answer::yes);
+         controller->delete_kankyou();
+       },
+       {"/missing.txt", "/b.txt"},
+       "b"},
+      {"renamed",
+       [&] {
+         choose(1);
+         get_name_dlg.ok("d");
+         controller->change_kankyouname();
+       },
+       {"/missing.txt", "/b.txt"},
+       "d"},
+      {"deleted",
+       [&] {
+         choose(1);
+         prompts.answer(Answer::yes);
+         controller->delete_kankyou();
+       },
+       {},
+       ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    testing::write_file(ini_path(),
+                        "[a]\r\nkill0=Mail\r\nexe0=/a.txt\r\n"
+                        "[b]\r\nexe0=/missing.txt\r\nexe1=/b.txt\r\n[c]\r\nexe0=/c.txt\r\n");
+    StepScheduler loop;
+    scheduler = &loop;
+    start();
+    windows.ignoring = {1};
+    controller->switch_kankyou(0);
+    std::vector<SwitchResult> results;
+    controller->switch_kankyou(1, [&](const SwitchResult& r) { results.push_back(r); });
+    c.change();
+    trace.clear();
+    while (loop.step()) {
+    }
+
+    Lines opened;
+    for (const std::string& t : actions()) {
+      if (t.starts_with("open ") && t != "open /a.txt") opened.push_back(t.substr(5));
+    }
+    EXPECT_EQ(opened, c.opened);
+    ASSERT_EQ(results.size(), 1u);
+    EXPECT_EQ(results[0].ran, !c.ran.empty());
+    EXPECT_EQ(results[0].missing, c.ran.empty());
+    if (c.ran.empty()) {
+      EXPECT_EQ(app.notes.back(), jp("切り替えませんでした|環境「b」はもうありません。"));
+      // Still bound to an environment with its own lists, so a save loses nothing.
+      EXPECT_EQ(controller->edited().kankyou_name(), "a");
+      EXPECT_EQ(active_lst.lines(), Lines{"/a.txt"});
+    } else {
+      EXPECT_EQ(results[0].report.environment, c.ran);
+      EXPECT_EQ(tray_pop.marked(), c.ran);
+    }
+    EXPECT_FALSE(controller->switching());
+    app = FakeApp();
+    prompts.forget();
+  }
+}
+
+TEST_F(SwitchTest, AnEndDropsTheSwitchesQueuedBehindAMessageBox) {
+  // Another switch is asked for while the missing-file message is up, then the program is ended.
+  struct Case {
+    const char* what;
+    std::function<void()> end;
+  };
+  const Case cases[] = {
+      {"バイバイ", [this] { controller->end_pop_click(); }},
+      {"the session's end", [this] { controller->end_of_session(true); }},
+      {"from outside", [this] { controller->end_of_session(false); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    start();
+    trace.clear();
+    std::vector<bool> ran;
+    shell.on_open([&](const FakeShell::Call& call) {
+      trace.push_back("open " + call.file);
+      if (call.file != "/missing.txt") return;
+      controller->switch_kankyou(0, [&](const SwitchResult& r) { ran.push_back(r.ran); });
+      c.end();
+    });
+
+    controller->switch_kankyou(1);
+    controller->form_destroy();
+
+    const Trace done = actions();
+    const Trace first = {"windows", "close 2", "close 3", "open /missing.txt"};
+    ASSERT_GE(done.size(), first.size());
+    EXPECT_TRUE(std::equal(first.begin(), first.end(), done.begin()));
+    EXPECT_EQ(std::count(done.begin(), done.end(), "close 1"), 0);
+    EXPECT_EQ(std::count(done.begin(), done.end(), "open /a.txt"), 0);
+    EXPECT_EQ(ran, std::vector<bool>{false});
+    app = FakeApp();
+    prompts.forget();
+  }
+}
+
 TEST_F(SwitchTest, ASwitchGivenUpBeforeItBeginsIsDroppedAndOneBegunFinishesAndSaysSo) {
   // b waits on a window that ignores its request; a is queued behind it.
   StepScheduler loop;
@@ -660,10 +860,10 @@ TEST_F(SwitchTest, ASwitchGivenUpBeforeItBeginsIsDroppedAndOneBegunFinishesAndSa
   bool a_wanted = true;
   SwitchResult b_result;
   SwitchResult a_result;
-  controller->switch_kankyou(
-      1, [&](const SwitchResult& r) { b_result = r; }, [&] { return b_wanted; });
-  controller->switch_kankyou(
-      0, [&](const SwitchResult& r) { a_result = r; }, [&] { return a_wanted; });
+  controller->switch_to(
+      "b", [&](const SwitchResult& r) { b_result = r; }, [&] { return b_wanted; });
+  controller->switch_to(
+      "a", [&](const SwitchResult& r) { a_result = r; }, [&] { return a_wanted; });
   // Both commands are given up while b waits for its windows.
   b_wanted = false;
   a_wanted = false;
