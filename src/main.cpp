@@ -16,6 +16,7 @@
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
 #include "platform/gio/session_bus.h"
+#include "platform/own_executable.h"
 #include "platform/posix/open_files.h"
 #include "platform/qt/after_modal_dialogs.h"
 #include "platform/qt/desktop_notice.h"
@@ -32,10 +33,10 @@ int main(int argc, char** argv) {
   // Before the toolkit or GIO first asks for the session bus.
   if (!zorvek::ipc::session_bus_configured()) zorvek::forbid_bus_autolaunch();
   zorvek::raise_open_file_limit();
-  const std::filesystem::path executable = zorvek::cli::own_executable();
+  const std::filesystem::path executable = zorvek::own_executable();
   const zorvek::cli::CommandLine command =
       zorvek::cli::parse_command_line({argv + 1, argv + argc}, zorvek::codec::locale_encoding());
-  if (auto status = zorvek::cli::run_without_gui(command, argc, argv, executable)) return *status;
+  if (auto status = zorvek::cli::run_without_gui(command, executable)) return *status;
 
   QApplication app(argc, argv);
   // One tray icon per joutai.INI: a copy already running for it shows its editor instead.

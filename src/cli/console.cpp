@@ -1,6 +1,5 @@
 #include "cli/console.h"
 
-#include <QCoreApplication>
 #include <chrono>
 #include <exception>
 #include <optional>
@@ -33,9 +32,7 @@ int list_environments(const IniFile& ini) {
 // than any switch whose windows all answer.
 constexpr std::chrono::seconds kNoticeAfter{3};
 
-int switch_environment(const std::filesystem::path& ini, const std::string& name, int& argc,
-                       char** argv) {
-  const QCoreApplication application(argc, argv);
+int switch_environment(const std::filesystem::path& ini, const std::string& name) {
   std::optional<ipc::Reply> reply;
   {
     // The running copy may be waiting for its user: a dialog open there, the save question, a
@@ -53,12 +50,7 @@ int switch_environment(const std::filesystem::path& ini, const std::string& name
 
 }  // namespace
 
-std::filesystem::path own_executable() {
-  std::error_code ignored;
-  return std::filesystem::read_symlink("/proc/self/exe", ignored);
-}
-
-std::optional<int> run_without_gui(const CommandLine& command, int& argc, char** argv,
+std::optional<int> run_without_gui(const CommandLine& command,
                                    const std::filesystem::path& executable) {
   if (command.action == Action::start || command.action == Action::show) return std::nullopt;
   if (command.action == Action::usage) {
@@ -81,7 +73,7 @@ std::optional<int> run_without_gui(const CommandLine& command, int& argc, char**
       case Action::list:
         return list_environments(IniFile(ini));
       case Action::switch_to:
-        return switch_environment(ini, command.name, argc, argv);
+        return switch_environment(ini, command.name);
       default:
         return std::nullopt;
     }

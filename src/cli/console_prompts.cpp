@@ -1,30 +1,17 @@
 #include "cli/console_prompts.h"
 
-#include <cstdio>
-
-#include "platform/codec.h"
+#include "platform/console_text.h"
 #include "text/printable.h"
 
 namespace zorvek::cli {
 
-namespace {
-
-void print(std::FILE* to, const std::string& cp932) {
-  static const std::string encoding = codec::locale_encoding();
-  // Names and window titles come from others: nothing of theirs may drive the terminal.
-  const std::string text = codec::from_cp932(printable(cp932), encoding) + "\n";
-  std::fwrite(text.data(), 1, text.size(), to);
-  std::fflush(to);
-}
-
-}  // namespace
-
+// Names and window titles come from others: nothing of theirs may drive the terminal.
 void print_out(const std::string& cp932) {
-  print(stdout, cp932);
+  console::write_line(console::Stream::out, printable(cp932));
 }
 
 void print_error(const std::string& cp932) {
-  print(stderr, cp932);
+  console::write_line(console::Stream::error, printable(cp932));
 }
 
 Answer ConsolePrompts::ask_yes_no_cancel(const std::string& text) {

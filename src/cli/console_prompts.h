@@ -1,5 +1,5 @@
 // Message boxes for a switch run from the command line without a window: messages go to standard
-// error, in the locale's encoding; a question is never answered yes.
+// error, in the encoding the user's terminal or the caller reads; a question is never answered yes.
 #pragma once
 
 #include <string>
@@ -16,8 +16,8 @@ class ConsolePrompts : public Prompts {
   void show_error(const std::string& text) override;
 };
 
-// Writes CP932 text and a line end to standard output or standard error in the locale's encoding,
-// its control characters other than line feeds shown escaped.
+// Writes CP932 text and a line end to standard output or standard error (see console_text.h), its
+// control characters other than line feeds shown escaped.
 void print_out(const std::string& cp932);
 void print_error(const std::string& cp932);
 

@@ -2,18 +2,28 @@
 
 #include "cli/console_prompts.h"
 #include "platform/codec.h"
-#include "platform/gio/gio_shell.h"
 #include "platform/system_clock.h"
+#ifdef _WIN32
+#include "platform/win32/win32_shell.h"
+#include "platform/win32/win32_window_system.h"
+#else
+#include "platform/gio/gio_shell.h"
 #include "platform/window_system_factory.h"
+#endif
 #include "switch/environment_switch.h"
 #include "switch/switch_report.h"
 
 namespace zorvek::cli {
 
 ipc::Reply switch_here(const IniFile& ini, const std::string& name) {
+#ifdef _WIN32
+  Win32WindowSystem windows;
+  Win32Shell shell;
+#else
   // Without a desktop it reaches no windows: the launch list is opened all the same.
   SessionWindowSystem windows;
   GioShell shell;
+#endif
   SystemClock clock;
   ConsolePrompts prompts;
   ipc::Reply reply;

@@ -4,18 +4,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <system_error>
 
-#include "store/settings_location.h"
-
 namespace zorvek::ipc {
-
-std::string address_key(const std::filesystem::path& ini) {
-  return settings_key(ini);
-}
 
 std::string bus_name(const std::string& key) {
   // An element of a bus name may not start with a digit.

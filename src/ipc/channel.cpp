@@ -1,6 +1,8 @@
 #include "ipc/channel.h"
 
+#include <QCoreApplication>
 #include <QDBusConnection>
+#include <optional>
 
 #include "ipc/address.h"
 
@@ -28,6 +30,12 @@ Listening HandoverServer::listen(const std::filesystem::path& ini, std::string& 
 
 std::optional<Reply> hand_over(const std::filesystem::path& ini,
                                const wire::RequestMessage& request) {
+  // Qt's bus and socket objects need an application object; a command line has none yet.
+  static int argc = 1;
+  static char name[] = "zorvek";
+  static char* argv[] = {name, nullptr};
+  std::optional<QCoreApplication> application;
+  if (QCoreApplication::instance() == nullptr) application.emplace(argc, argv);
   const std::string key = address_key(ini);
   return use_bus() ? hand_over_by_bus(key, request) : hand_over_by_socket(key, request);
 }

@@ -1,6 +1,6 @@
 // The hand-over between a Zorvek started from the command line and the one already running with
-// the same joutai.INI: over the session bus where there is one, else over a local socket. Either
-// way only this user's processes can reach the running copy.
+// the same joutai.INI: over the session bus where there is one, else over a local socket; on
+// Windows over a named pipe. Every way only this user's processes can reach the running copy.
 #pragma once
 
 #include <filesystem>
@@ -27,8 +27,8 @@ class Endpoint {
   virtual Listening listen(const std::string& key, std::string& error) = 0;
 };
 
-// The running copy's end: answers for one joutai.INI while it lives. Needs a QCoreApplication
-// and its event loop.
+// The running copy's end: answers for one joutai.INI while it lives. Requests are carried out
+// from the event loop of the thread that listens (Qt's; on Windows that thread's message loop).
 class HandoverServer {
  public:
   explicit HandoverServer(Handler& handler);
@@ -44,11 +44,11 @@ class HandoverServer {
 };
 
 // The other end: hands request over to the copy running for ini and waits, as long as it takes,
-// for its reply. Nothing when no copy runs for ini. Needs a QCoreApplication.
+// for its reply. Nothing when no copy runs for ini.
 std::optional<Reply> hand_over(const std::filesystem::path& ini,
                                const wire::RequestMessage& request);
 
-// The two ways, chosen by channel.cpp.
+// The two ways on Linux, chosen by channel.cpp. (Windows has one, a named pipe.)
 std::unique_ptr<Endpoint> make_bus_endpoint(Handler& handler);
 std::unique_ptr<Endpoint> make_socket_endpoint(Handler& handler);
 std::optional<Reply> hand_over_by_bus(const std::string& key, const wire::RequestMessage& request);

@@ -1,0 +1,30 @@
+// Opening files as Explorer does on a double click: ShellExecuteExW with the "open" verb. The
+// system starts a program directly and anything else with the application registered for its
+// type; no command interpreter is put in between.
+#pragma once
+
+#include <string>
+
+#include "platform/shell.h"
+
+namespace zorvek {
+
+class Win32Shell : public Shell {
+ public:
+  // Prepares the thread for the shell's COM objects, which some file types' handlers need.
+  Win32Shell();
+  ~Win32Shell() override;
+  Win32Shell(const Win32Shell&) = delete;
+  Win32Shell& operator=(const Win32Shell&) = delete;
+
+  OpenResult open(const std::string& file, const std::string& directory) override;
+
+ private:
+  bool com_ready_ = false;
+};
+
+// What a failed ShellExecuteExW means for the user, from GetLastError() and the old-style code
+// it leaves in hInstApp.
+OpenResult open_result_of(unsigned long error, long long old_code);
+
+}  // namespace zorvek
