@@ -97,6 +97,13 @@ int main() {
     for (const auto& w : windows.top_level_windows()) count += w.title.starts_with("zvk bench ");
     return count == kWindows;
   });
+  {
+    // What the listing alone costs, to tell it from the wait in the figures.
+    const auto start = Clock::now();
+    const auto listed = windows.top_level_windows();
+    std::fprintf(stderr, "listing %zu windows: %.1f ms\n", listed.size(),
+                 std::chrono::duration<double>(Clock::now() - start).count() * 1e3);
+  }
   std::vector<double> our_times, floor_times;
   for (int round = 0; round < kRounds; ++round) {
     our_times.push_back(ours(windows, 2 * round));

@@ -9,6 +9,10 @@
 #include <stdexcept>
 #include <string>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace zorvek::testing {
 
 class TempDir {
@@ -59,6 +63,21 @@ inline std::string read_file(const std::filesystem::path& path) {
 inline void write_file(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out << bytes;
+}
+
+// Makes link a symbolic link to target (a file, or nothing yet); false when this system makes
+// none. The C++ library of the Windows build makes none: there the system is asked directly, as a
+// user without privileges may, and asked again whether the link is there (Wine says it made one
+// and makes nothing).
+inline bool make_file_link(const std::filesystem::path& target, const std::filesystem::path& link) {
+#ifdef _WIN32
+  CreateSymbolicLinkW(link.c_str(), target.c_str(), SYMBOLIC_LINK_FLAG_ALLOW_UNPRIVILEGED_CREATE);
+  const DWORD attributes = GetFileAttributesW(link.c_str());
+  return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+#else
+  std::filesystem::create_symlink(target, link);
+  return true;
+#endif
 }
 
 }  // namespace zorvek::testing

@@ -20,7 +20,22 @@ FileContent read_whole_file(const std::filesystem::path& path) {
     file.reset(CreateFileW(path.c_str(), GENERIC_READ,
                            FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                            OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-    return file ? ERROR_SUCCESS : GetLastError();
+    if (!file) return GetLastError();
+    // A program that locked the file for itself is writing it: what we would read may be half
+    // of it. Asked outright, since not every system refuses the reads themselves.
+    OVERLAPPED whole{};
+    if (!LockFileEx(file.get(), LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD, MAXDWORD, &whole)) {
+      const DWORD locked = GetLastError();
+      // A folder or a device takes no lock; the checks below deal with them.
+      if (locked == ERROR_LOCK_VIOLATION || locked == ERROR_IO_PENDING) {
+        file.reset();
+        return static_cast<DWORD>(ERROR_LOCK_VIOLATION);
+      }
+      return static_cast<DWORD>(ERROR_SUCCESS);
+    }
+    whole = OVERLAPPED{};
+    UnlockFileEx(file.get(), 0, MAXDWORD, MAXDWORD, &whole);
+    return static_cast<DWORD>(ERROR_SUCCESS);
   });
   if (!file) {
     out.status = error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND

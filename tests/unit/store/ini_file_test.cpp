@@ -1,11 +1,16 @@
 #include "store/ini_file.h"
 
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cstdlib>
@@ -285,14 +290,31 @@ TEST(IniDocumentTest, ManyChangesInOneSectionReadBackAsWritten) {
 
 class IniFileTest : public ::testing::Test {
  protected:
+#ifndef _WIN32
   struct stat stat_of(const std::filesystem::path& p) {
     struct stat st {};
     EXPECT_EQ(stat(p.c_str(), &st), 0) << p;
     return st;
   }
+#endif
+
+  // What tells one file from another on its disk: replacing a file gives a new one.
+  std::uint64_t file_id(const std::filesystem::path& p) {
+#ifdef _WIN32
+    const HANDLE h =
+        CreateFileW(p.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    BY_HANDLE_FILE_INFORMATION info{};
+    EXPECT_TRUE(h != INVALID_HANDLE_VALUE && GetFileInformationByHandle(h, &info)) << p;
+    CloseHandle(h);
+    return (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow;
+#else
+    return stat_of(p).st_ino;
+#endif
+  }
 
   std::string write_error(const std::filesystem::path& p) {
-    return codec::to_cp932(p.string()) + codec::to_cp932(" に書き込めません");
+    return path_to_cp932(p) + codec::to_cp932(" に書き込めません");
   }
 
   testing::TempDir dir;
@@ -381,6 +403,9 @@ TEST_F(IniFileTest, ReadsIntegersAndFlags) {
   EXPECT_TRUE(ini.read_bool("s", "missing", true));
 }
 
+// Permissions, owners, links, inodes and file size limits: the Windows build has its own tests
+// of read-only files, names and held files.
+#ifndef _WIN32
 TEST_F(IniFileTest, AReadOnlyFileIsRefusedEvenForRootAndLeftAlone) {
   const std::string before = "[s]\r\nk=1\r\n";
   write_file(path, before);
@@ -410,6 +435,8 @@ TEST_F(IniFileTest, AReadOnlyFileIsRefusedEvenForRootAndLeftAlone) {
   EXPECT_FALSE(std::filesystem::exists(dir / "joutai.INI.tmp"));
 }
 
+#endif
+
 TEST_F(IniFileTest, AFileThatCannotBeReachedGivesTheWriteError) {
   write_file(dir / "plain", "x");
   std::filesystem::create_directory(dir / "joutai.INI");
@@ -432,6 +459,7 @@ TEST_F(IniFileTest, AFileThatCannotBeReachedGivesTheWriteError) {
   EXPECT_TRUE(std::filesystem::is_empty(dir / "joutai.INI"));
 }
 
+#ifndef _WIN32
 TEST_F(IniFileTest, TheErrorNamesTheFullPathInCp932) {
   const std::filesystem::path folder = dir / "設定";
   std::filesystem::create_directory(folder);
@@ -618,10 +646,12 @@ TEST_F(IniFileTest, AFileTooLargeToWriteLeavesTheOldOneWhole) {
   }
 }
 
+#endif
+
 TEST_F(IniFileTest, UpdateIsAllOrNothing) {
   const std::string before = "[s]\r\nk=1\r\n";
   write_file(path, before);
-  const ino_t inode = stat_of(path).st_ino;
+  const std::uint64_t before_id = file_id(path);
 
   EXPECT_THROW(ini.update([](IniDocument& d) {
     d.set_value("s", "k", "2");
@@ -638,14 +668,14 @@ TEST_F(IniFileTest, UpdateIsAllOrNothing) {
   });
   ini.write_string("s", "K", "1");
   ini.delete_key("s", "missing");
-  EXPECT_EQ(stat_of(path).st_ino, inode);
+  EXPECT_EQ(file_id(path), before_id);
 
   ini.update([](IniDocument& d) {
     d.set_value("s", "k", "2");
     d.set_value("t", "j", "3");
   });
   EXPECT_EQ(read_file(path), "[s]\r\nk=2\r\n[t]\r\nj=3\r\n");
-  EXPECT_NE(stat_of(path).st_ino, inode);
+  EXPECT_NE(file_id(path), before_id);
 }
 
 }  // namespace

@@ -115,6 +115,43 @@ TEST_F(IniFileWin32Test, AFileHeldOpenByAnotherProgramIsWaitedForThenReportedWit
   EXPECT_EQ(read_file(path), "[s]\r\nk=3\r\n");
 }
 
+// Another program that keeps the file to itself: opened without sharing, or with all of it locked.
+// Reading gives the defaults, a save is refused with the file's name, and no byte is lost.
+TEST_F(IniFileWin32Test, AFileAnotherProgramKeepsToItselfIsRefusedWithNothingLost) {
+  const std::string before = "[s]\r\nk=1\r\n";
+  struct Case {
+    const char* what;
+    DWORD share;
+    bool lock_all;
+  };
+  const Case cases[] = {
+      {"opened without sharing", 0, false},
+      {"locked whole", FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    write_file(path, before);
+    const HANDLE held = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, c.share, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    ASSERT_NE(held, INVALID_HANDLE_VALUE);
+    OVERLAPPED whole{};
+    if (c.lock_all) {
+      ASSERT_TRUE(LockFileEx(held, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, MAXDWORD,
+                             MAXDWORD, &whole));
+    }
+    EXPECT_EQ(ini.read_string("s", "k", "dflt"), "dflt");
+    try {
+      ini.write_string("s", "k", "2");
+      ADD_FAILURE() << "no error";
+    } catch (const StoreError& e) {
+      EXPECT_EQ(e.what(), write_error(path));
+    }
+    CloseHandle(held);
+    EXPECT_EQ(read_file(path), before);
+    EXPECT_EQ(leftovers(), std::vector<std::filesystem::path>{});
+  }
+}
+
 TEST_F(IniFileWin32Test, ASecondWriterWaitsForTheLock) {
   write_file(path, "[s]\r\nk=1\r\n");
   std::optional<FileLock> lock(std::in_place, path);

@@ -1,9 +1,12 @@
 #include "switch/activity_log.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#endif
 
 #include <cstdlib>
 
@@ -63,18 +66,24 @@ TEST(ActivityLog, NeverFollowsALinkOrOpensAnythingButAFileAtTheDaysName) {
   TempDir dir;
   const std::tm day = make_tm(2001, 5, 12, 9, 3, 7);
   testing::write_file(dir / "other.txt", "keep\r\n");
-  std::filesystem::create_symlink(dir / "other.txt", dir / "zorvek010512.log");
+  if (!testing::make_file_link(dir / "other.txt", dir / "zorvek010512.log")) {
+    GTEST_SKIP() << "no symbolic links on this system";
+  }
   EXPECT_FALSE(ActivityLog::open(day, dir.path()));
-  std::filesystem::create_symlink(dir / "missing.txt", dir / "zorvek010513.log");
+  ASSERT_TRUE(testing::make_file_link(dir / "missing.txt", dir / "zorvek010513.log"));
   EXPECT_FALSE(ActivityLog::open(make_tm(2001, 5, 13, 0, 0, 0), dir.path()));
-  // A pipe would block the switch until someone read it.
+#ifndef _WIN32
+  // A pipe would block the switch until someone read it. (Windows keeps pipes out of folders.)
   ASSERT_EQ(mkfifo((dir / "zorvek010514.log").c_str(), 0600), 0);
   EXPECT_FALSE(ActivityLog::open(make_tm(2001, 5, 14, 0, 0, 0), dir.path()));
+#endif
 
   EXPECT_EQ(read_file(dir / "other.txt"), "keep\r\n");
   EXPECT_FALSE(std::filesystem::exists(dir / "missing.txt"));
 }
 
+// A file size limit stands in for a full disk; Windows has none to set.
+#ifndef _WIN32
 TEST(ActivityLog, ALineThatCannotBeWrittenWholeIsReported) {
   TempDir dir;
   const std::tm day = make_tm(2001, 5, 12, 9, 3, 7);
@@ -95,6 +104,7 @@ TEST(ActivityLog, ALineThatCannotBeWrittenWholeIsReported) {
   };
   EXPECT_EXIT(child(), ::testing::ExitedWithCode(0), "");
 }
+#endif
 
 }  // namespace
 }  // namespace zorvek

@@ -56,7 +56,13 @@ TEST_F(SwitchInProcess, ClosesWaitsOnceLaunchesAndLogsAsTheTrayWould) {
   EXPECT_EQ(report->kills[0].outcome, CloseOutcome::still_open);
   EXPECT_EQ(report->kills[1].outcome, CloseOutcome::not_asked);
   EXPECT_EQ(report->launches, (std::vector<LaunchReport>{{"/b.txt", LaunchOutcome::opened}}));
-  EXPECT_EQ(shell.calls(), (std::vector<FakeShell::Call>{{"/b.txt", "/"}}));
+  // The root on Linux; Windows parts paths at backslashes and drive colons only.
+#ifdef _WIN32
+  const std::string folder;
+#else
+  const std::string folder = "/";
+#endif
+  EXPECT_EQ(shell.calls(), (std::vector<FakeShell::Call>{{"/b.txt", folder}}));
   EXPECT_EQ(read_file(dir / "zorvek010512.log"),
             jp("終了[2001/05/12/ 09:03:07] Editor\r\n終了[2001/05/12/ 09:03:07] Deaf\r\n"
                "起動[2001/05/12/ 09:03:07] /b.txt\r\n"));

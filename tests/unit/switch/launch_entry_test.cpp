@@ -13,10 +13,15 @@ using Call = FakeShell::Call;
 TEST(LaunchEntry, OpensInTheEntrysFolder) {
   FakeShell shell;
   FakePrompts prompts;
-  launch_entry(shell, prompts, "/home/u/my docs/a b.txt");
+  // An entry in the system's own path syntax, and its folder.
+#ifdef _WIN32
+  const std::string entry = "C:\\Users\\u\\my docs\\a b.txt", folder = "C:\\Users\\u\\my docs";
+#else
+  const std::string entry = "/home/u/my docs/a b.txt", folder = "/home/u/my docs";
+#endif
+  launch_entry(shell, prompts, entry);
   launch_entry(shell, prompts, "notes.txt");
-  EXPECT_EQ(shell.calls(),
-            (std::vector<Call>{{"/home/u/my docs/a b.txt", "/home/u/my docs"}, {"notes.txt", ""}}));
+  EXPECT_EQ(shell.calls(), (std::vector<Call>{{entry, folder}, {"notes.txt", ""}}));
   EXPECT_TRUE(prompts.shown().empty());
 }
 

@@ -1,8 +1,11 @@
 #include "switch/switch_steps.h"
 
 #include <gtest/gtest.h>
+
+#ifndef _WIN32
 #include <signal.h>
 #include <sys/resource.h>
+#endif
 
 #include <cstdlib>
 
@@ -79,18 +82,24 @@ class SwitchSteps : public ::testing::Test {
 };
 
 TEST_F(SwitchSteps, ClosesAllThenLaunchesAllLoggingEachNonEmptyEntry) {
+  // An entry in the system's own path syntax, and its folder.
+#ifdef _WIN32
+  const std::string entry = "C:\\x\\a b.txt", folder = "C:\\x";
+#else
+  const std::string entry = "/x/a b.txt", folder = "/x";
+#endif
   kill_lst.set_lines({"Notepad", "", "Nowhere", "Calc"});
-  active_lst.set_lines({"", "/x/a b.txt"});
+  active_lst.set_lines({"", entry});
   close_and_launch(parts, dir.path());
 
   // Every request goes out before the one wait for them, and the launches follow it.
-  EXPECT_EQ(journal, (std::vector<std::string>{"close 1", "close 2", "wait", "open /x/a b.txt"}));
-  EXPECT_EQ(shell.calls(), (std::vector<FakeShell::Call>{{"/x/a b.txt", "/x"}}));
+  EXPECT_EQ(journal, (std::vector<std::string>{"close 1", "close 2", "wait", "open " + entry}));
+  EXPECT_EQ(shell.calls(), (std::vector<FakeShell::Call>{{entry, folder}}));
   // A line per entry acted on, matched or not, each with its own time.
   EXPECT_EQ(log_text(), kClose + "2001/05/12/ 09:03:08] Notepad\r\n" +      //
                             kClose + "2001/05/12/ 09:03:09] Nowhere\r\n" +  //
                             kClose + "2001/05/12/ 09:03:10] Calc\r\n" +     //
-                            kLaunch + "2001/05/12/ 09:03:11] /x/a b.txt\r\n");
+                            kLaunch + "2001/05/12/ 09:03:11] " + entry + "\r\n");
   EXPECT_TRUE(flg_log_mnu.checked());
 }
 
@@ -139,7 +148,9 @@ TEST_F(SwitchSteps, ALogThatCannotBeOpenedSwitchesLoggingOffAndTheSwitchGoesOn) 
 
 TEST_F(SwitchSteps, ALogLinkedElsewhereSwitchesLoggingOffAndIsLeftAlone) {
   testing::write_file(dir / "elsewhere", "x");
-  std::filesystem::create_symlink(dir / "elsewhere", dir / "zorvek010512.log");
+  if (!testing::make_file_link(dir / "elsewhere", dir / "zorvek010512.log")) {
+    GTEST_SKIP() << "no symbolic links on this system";
+  }
   kill_lst.set_lines({"Calc"});
   close_and_launch(parts, dir.path());
   EXPECT_FALSE(flg_log_mnu.checked());
@@ -147,6 +158,8 @@ TEST_F(SwitchSteps, ALogLinkedElsewhereSwitchesLoggingOffAndIsLeftAlone) {
   EXPECT_EQ(read_file(dir / "elsewhere"), "x");
 }
 
+// A file size limit stands in for a full disk; Windows has none to set.
+#ifndef _WIN32
 TEST_F(SwitchSteps, ALogThatCannotBeWrittenWholeSwitchesLoggingOffAndTheSwitchGoesOn) {
   kill_lst.set_lines({"Notepad", "Calc"});
   active_lst.set_lines({"/a.txt"});
@@ -166,6 +179,7 @@ TEST_F(SwitchSteps, ALogThatCannotBeWrittenWholeSwitchesLoggingOffAndTheSwitchGo
             kClose + "2001/05/12/ 09:03:08] Notepad\r\n");
   EXPECT_EQ(log_text().find(kLaunch), std::string::npos);
 }
+#endif
 
 TEST_F(SwitchSteps, OneSwitchWritesToTheFileOfTheDayItBegan) {
   FakeClock late{2001, 5, 12, 23, 59, 58};
