@@ -187,7 +187,7 @@ bool remove_file(const fs::path& file) {
 }
 
 ReplaceResult replace_file(const fs::path& file, const std::vector<std::string_view>& bytes,
-                           const std::optional<FileOwnership>& keep) {
+                           const std::optional<FileOwnership>& keep, NewFile /*new_file*/) {
   remove_leftovers(file);
   fs::path temp;
   win32::Handle out = create_temp(file, temp);
