@@ -125,12 +125,13 @@ bool store_end_state(IniFile& joutai_ini, const EndState& state, LossNote* lost)
   return stored;
 }
 
-void tell_lost_edits(Prompts& prompts, const LossNote& lost) {
+void tell_lost_edits(Prompts& prompts, LossNote& lost) {
   if (lost.earlier().empty()) return;
   prompts.show_message(
       jp("前回 Zorvek が外から終了させられたとき、保存されていなかった変更を残せず、失いました。\n"
          "残せなかったわけ:\n") +
       lost.earlier());
+  lost.told();
 }
 
 bool offer_kept_edits(const EnvironmentParts& parts) {

@@ -32,8 +32,9 @@ EndState take_end_state(const WindowProperties& window, const EditedEnvironment&
 // why, in lost when given. Returns whether everything was written.
 bool store_end_state(IniFile& joutai_ini, const EndState& state, LossNote* lost = nullptr) noexcept;
 
-// At start: tells the user of edits an earlier run could not keep, and why.
-void tell_lost_edits(Prompts& prompts, const LossNote& lost);
+// At start: tells the user of edits an earlier run could not keep, and why; once told, the note
+// says nothing more.
+void tell_lost_edits(Prompts& prompts, LossNote& lost);
 
 // At start: offers each set of edits kept aside at an earlier end, oldest first, those beside
 // the settings first. Yes restores it

@@ -4,6 +4,7 @@
 
 #include "store/note_file.h"
 #include "store/settings_location.h"
+#include "text/cp932.h"
 
 namespace zorvek {
 
@@ -21,8 +22,10 @@ LossNote::LossNote(const std::filesystem::path& path) {
   const std::string text = note_file::read_start(file_, kRoom);
   const auto end = text.find_last_not_of(kBlank);
   earlier_ = end == std::string::npos ? std::string() : text.substr(0, end + 1);
-  // Room for a note of this run.
-  if (!note_file::write_start(file_, std::string(kRoom, kBlank))) {
+  // Room for a note of this run, the earlier one kept in it until it has been told.
+  std::string room = earlier_;
+  room.resize(kRoom, kBlank);
+  if (!note_file::write_start(file_, room)) {
     note_file::close(file_);
     file_ = note_file::kNone;
   }
@@ -35,13 +38,19 @@ LossNote::~LossNote() {
 bool LossNote::write(const std::string& text) noexcept {
   if (file_ == note_file::kNone) return false;
   try {
-    std::string bytes = text.substr(0, kRoom);
+    std::string bytes(cp932::cut(text, kRoom));
     // A note shorter than the one before it leaves no tail of it.
     bytes.resize(kRoom, kBlank);
     return note_file::write_start(file_, bytes);
   } catch (...) {
     return false;
   }
+}
+
+void LossNote::told() {
+  if (file_ == note_file::kNone || earlier_.empty()) return;
+  // Should the blanks not be written, the user is told once more at the next start.
+  static_cast<void>(note_file::write_start(file_, std::string(kRoom, kBlank)));
 }
 
 std::filesystem::path loss_note_path(const std::filesystem::path& joutai_ini) {

@@ -15,8 +15,8 @@ class LossNote {
   static constexpr std::size_t kRoom = 2048;
 
   // Reads what an earlier run recorded at path, then takes the room for this run's, making the
-  // file (and its folder, private to the user) when missing. Without a usable file, nothing can
-  // be recorded: write() then does nothing.
+  // file (and its folder, private to the user) when missing; what was recorded stays until
+  // told(). Without a usable file, nothing can be recorded: write() then does nothing.
   explicit LossNote(const std::filesystem::path& path);
   ~LossNote();
   LossNote(const LossNote&) = delete;
@@ -26,6 +26,9 @@ class LossNote {
   const std::string& earlier() const { return earlier_; }
   // Records text (CP932) for the next start, durably. False when it could not be.
   bool write(const std::string& text) noexcept;
+  // The user has seen what an earlier run recorded: the next start says nothing of it. Until
+  // then every start tells it, also after a start that ended before its user could read it.
+  void told();
 
  private:
   std::string earlier_;

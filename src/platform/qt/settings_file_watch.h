@@ -1,6 +1,7 @@
 // Watches joutai.INI on disk for the running program: a change written in place, and a
 // replacement by rename (as editors, copying tools and our own saves do), which a watch on the
-// file alone would lose track of.
+// file alone would lose track of; also once its folder has been removed or moved away and made
+// again.
 #pragma once
 
 #include <QFileSystemWatcher>
@@ -18,12 +19,16 @@ class SettingsFileWatch : public QObject {
                     QObject* parent = nullptr);
 
  private:
-  void seen();
+  // Watches the folders that are there and the file as it is now; looks again a little later for
+  // a folder that is not there.
+  void watch();
 
   QString file_;
+  QStringList folders_;
   std::function<void()> changed_;
   QFileSystemWatcher watcher_;
   QTimer settle_;
+  QTimer folder_back_;
 };
 
 }  // namespace zorvek

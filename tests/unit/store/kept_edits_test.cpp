@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "store/loss_note.h"
+
 #include "platform/codec.h"
 #include "support/temp_dir.h"
 
@@ -47,6 +49,35 @@ TEST(KeptEditsTest, AnEntryTooLongToStoreIsKeptCutRatherThanLosingTheSet) {
   ASSERT_EQ(sets.size(), 1u);
   EXPECT_EQ(sets[0].edits.lists.kill, Lines{std::string(kMaxEntryBytes, 'k')});
   EXPECT_EQ(sets[0].edits.lists.exe, Lines{"/a"});
+}
+
+TEST(LossNoteTest, ANoteIsToldAtEveryStartUntilItsUserHasSeenIt) {
+  testing::TempDir dir;
+  const std::filesystem::path path = dir / "state" / "joutai_lost.txt";
+  const std::string note = jp("「a」の変更:\n") + "/x/joutai_unsaved.INI: No space left on device";
+  {
+    LossNote run(path);
+    EXPECT_TRUE(run.earlier().empty());
+    EXPECT_TRUE(run.write(note));
+  }
+  {
+    // A start that ends before the note is shown (a logout while it starts) leaves it there.
+    const LossNote cut_short(path);
+    EXPECT_EQ(cut_short.earlier(), note);
+  }
+  LossNote next(path);
+  EXPECT_EQ(next.earlier(), note);
+  next.told();
+  EXPECT_TRUE(LossNote(path).earlier().empty());
+}
+
+TEST(LossNoteTest, ANoteTooLongIsCutBetweenCharacters) {
+  testing::TempDir dir;
+  const std::filesystem::path path = dir / "joutai_lost.txt";
+  // The last character, two bytes, would straddle the end of the room.
+  const std::string head(LossNote::kRoom - 1, 'x');
+  LossNote(path).write(head + jp("変"));
+  EXPECT_EQ(LossNote(path).earlier(), head);
 }
 
 }  // namespace
