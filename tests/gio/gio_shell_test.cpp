@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 
 #include <cerrno>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "platform/codec.h"
+#include "platform/posix/open_files.h"
 #include "support/temp_dir.h"
 
 namespace zorvek {
@@ -237,6 +239,39 @@ TEST_F(GioShellTest, ADesktopFileStartsItsApplicationWhereItSays) {
 TEST_F(GioShellTest, AUriOpensWithTheHandlerOfItsScheme) {
   EXPECT_EQ(shell.open("zvtest://host/page?q=1", ""), OpenResult::ok);
   EXPECT_EQ(record(), (std::vector<std::string>{root, "uri", "zvtest://host/page?q=1"}));
+}
+
+TEST_F(GioShellTest, WhatIsStartedGetsTheOpenFileLimitTheProgramWasStartedWith) {
+  rlimit limit{};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &limit), 0);
+  if (limit.rlim_max <= 512) GTEST_SKIP() << "no room to raise the soft limit";
+  const rlimit started{512, limit.rlim_max};
+  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &started), 0);
+  raise_open_file_limit();
+
+  // Records the soft limit it was started with.
+  const fs::path told = root / "limit";
+  const fs::path script = here / "tell limit";
+  write_file(script, "#!/bin/sh\nulimit -Sn > '" + told.string() + ".tmp' && mv '" + told.string() +
+                         ".tmp' '" + told.string() + "'\n");
+  fs::permissions(script, fs::perms::owner_all);
+  const std::string exec = "Exec=\"" + script.string() + "\"\n";
+  const fs::path plain = here / "plain.desktop";
+  write_file(plain, "[Desktop Entry]\nType=Application\nName=Limit\n" + exec);
+  const fs::path own = here / "own.desktop";
+  write_file(own, "[Desktop Entry]\nType=Application\nName=Limit\nPath=/\n" + exec);
+
+  for (const fs::path& started_file : {script, plain, own}) {
+    SCOPED_TRACE(started_file);
+    fs::remove(told);
+    EXPECT_EQ(shell.open(entry(started_file), entry(here)), OpenResult::ok);
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!fs::exists(told) && std::chrono::steady_clock::now() < until) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    EXPECT_EQ(testing::read_file(told), "512\n");
+  }
+  setrlimit(RLIMIT_NOFILE, &limit);
 }
 
 }  // namespace

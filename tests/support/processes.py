@@ -15,6 +15,23 @@ def wait_for(found, timeout=10.0):
         time.sleep(0.05)
 
 
+def read_until_seen(pipe, text, timeout=10.0):
+    """Reads a pipe as it comes until text has appeared in it, the pipe has ended or timeout
+    seconds have passed; returns what was read. The rest stays in the pipe for communicate()."""
+    deadline = time.monotonic() + timeout
+    seen = b""
+    while text not in seen.decode(errors="replace"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([pipe], [], [], left)[0]:
+            break
+        # Unbuffered, so that nothing read here is left in a buffer communicate() does not see.
+        chunk = os.read(pipe.fileno(), 65536)
+        if not chunk:
+            break
+        seen += chunk
+    return seen
+
+
 class PrintingProcess:
     """A helper process whose standard output is read a line at a time, as it comes. Its standard
     input is a pipe when `stdin` is true."""

@@ -13,8 +13,9 @@ import tempfile
 import time
 import unittest
 
-from desktop import (DefaultApplication, TestWindows, Zorvek, click_at, find_windows, tray_icon,
+from desktop import (DefaultApplication, TestWindows, Zorvek, find_windows, geometry, tray_icon,
                      wait_for, xdotool)
+from processes import read_until_seen
 
 BINARY, TEST_WINDOWS, XDND_DROP = sys.argv[1], sys.argv[2], sys.argv[3]
 del sys.argv[1:4]
@@ -175,6 +176,14 @@ class CommandLineTest(unittest.TestCase):
 
     def test_the_file_replaced_or_edited_while_running_is_followed_by_the_tray_and_the_command(self):
         self.start_running_copy()
+
+        def menu_height():
+            menu = self.app.open_tray_menu()
+            height = geometry(menu)[3]
+            self.app.close_menu(menu)
+            return height
+
+        two_environments = menu_height()
         # Replaced by rename, as a copy from elsewhere or an editor's save does: a third
         # environment, 休み, closes the hidden zv Gamma.
         ini = ("[遊び]\r\nkill0=zv Beta\r\n[仕事]\r\nkill0=zv Alpha\r\n"
@@ -182,10 +191,8 @@ class CommandLineTest(unittest.TestCase):
         with open(self.app.ini + ".new", "wb") as f:
             f.write(ini.encode("cp932"))
         os.replace(self.app.ini + ".new", self.app.ini)
-        time.sleep(1)
-        x, y = tray_icon()
-        click_at(x, y, button=3)
-        time.sleep(0.5)
+        self.assertTrue(wait_for(lambda: menu_height() > two_environments, 10, "a longer menu"))
+        self.app.open_tray_menu()
         # 設定, バージョン情報, ヘルプ, バイバイ, then the third environment after the separator.
         for _ in range(7):
             xdotool("key", "Down")
@@ -298,11 +305,12 @@ class CommandLineTest(unittest.TestCase):
         try:
             second = subprocess.Popen([self.app.exe], cwd=self.elsewhere, env=self.env,
                                       stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
-            time.sleep(4.5)
+            said = read_until_seen(second.stderr, "待っています", 20)
             self.assertIsNone(second.poll(), "waits for the running copy")
         finally:
             os.kill(self.app.proc.pid, signal.SIGCONT)
         _, err = second.communicate(timeout=20)
+        err = said + err
         self.assertEqual(second.returncode, 0, err.decode())
         self.assertIn("すでに動いている Zorvek が設定画面を開くのを待っています", err.decode())
         self.app.main_window()
@@ -327,15 +335,17 @@ class CommandLineTest(unittest.TestCase):
         question = wait_for(lambda: [w for w in find_windows("Zorvek") if w != window], 20,
                             "the save question")[0]
         # Left unanswered for a while: the command says what it waits for.
-        time.sleep(max(0.3, started + 3.5 - time.monotonic()))
+        said = read_until_seen(command.stderr, "画面を閉じると続きます", 20)
+        self.assertGreaterEqual(time.monotonic() - started, 3, "not before a while")
         self.assertIsNone(command.poll(), "the command waits for the answer")
         xdotool("windowactivate", "--sync", question)
-        return command, window
+        return command, window, said
 
     def test_cancel_at_the_running_copys_save_question_fails_the_command(self):
-        command, _ = self.switch_at_the_save_question()
+        command, _, said = self.switch_at_the_save_question()
         xdotool("key", "Escape")
         _, err = command.communicate(timeout=20)
+        err = said + err
         self.assertEqual(command.returncode, 3, err.decode())
         self.assertIn("キャンセル", err.decode())
         self.assertEqual(err.decode().count("画面を閉じると続きます"), 1, err.decode())
@@ -343,9 +353,10 @@ class CommandLineTest(unittest.TestCase):
         self.assertEqual(self.apps.opened(), [])
 
     def test_an_end_from_outside_at_the_save_question_is_no_cancel(self):
-        command, _ = self.switch_at_the_save_question()
+        command, _, said = self.switch_at_the_save_question()
         self.app.proc.send_signal(signal.SIGTERM)
         _, err = command.communicate(timeout=30)
+        err = said + err
         self.assertEqual(command.returncode, 4, err.decode())
         self.assertIn("外から終了させられました", err.decode())
         self.assertNotIn("キャンセル", err.decode())
@@ -378,7 +389,7 @@ class CommandLineTest(unittest.TestCase):
             stays.stop()
 
     def test_a_save_that_fails_at_the_save_question_is_an_error_not_a_cancel(self):
-        command, window = self.switch_at_the_save_question()
+        command, window, said = self.switch_at_the_save_question()
         os.chmod(self.app.ini, 0o444)
         xdotool("key", "Return")  # はい: the save is refused
         error = wait_for(lambda: [w for w in find_windows("Zorvek") if w != window], 20,
@@ -386,6 +397,7 @@ class CommandLineTest(unittest.TestCase):
         xdotool("windowactivate", "--sync", error)
         xdotool("key", "Return")
         _, err = command.communicate(timeout=20)
+        err = said + err
         self.assertEqual(command.returncode, 4, err.decode())
         self.assertIn("エラー", err.decode())
         self.assertEqual(self.windows.wait_closes(1, timeout=0.5), [])

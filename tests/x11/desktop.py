@@ -66,6 +66,20 @@ class Zorvek:
         xdotool("key", "--window", window, keys)
         wait_for(lambda: len(self.visible_windows()) > before, 10, f"the menu of {keys}")
 
+    def open_tray_menu(self, timeout=10.0):
+        """Opens the tray icon's menu with a right click and waits until it is on screen; returns
+        the menu's window."""
+        before = set(self.visible_windows())
+        click_at(*tray_icon(), button=3)
+        menu = wait_for(lambda: list(set(self.visible_windows()) - before), timeout,
+                        "the tray menu")[0]
+        time.sleep(0.3)  # shown, then given the keyboard
+        return menu
+
+    def close_menu(self, menu):
+        xdotool("key", "Escape")
+        wait_for(lambda: menu not in self.visible_windows(), 10, "the menu closed")
+
     def quit_by_menu(self):
         self.open_menu("alt+f")
         xdotool("key", "e")

@@ -40,8 +40,7 @@ class TraySwitchTest(unittest.TestCase):
         x, y = tray_icon()
         self.assertEqual(find_windows("Zorvek ( 環境設定 )"), [], "starts in the tray")
 
-        click_at(x, y, button=3)
-        time.sleep(0.5)
+        self.app.open_tray_menu()
         # 設定, バージョン情報, ヘルプ, バイバイ, then the environments after the separator.
         for _ in range(6):
             xdotool("key", "Down")
@@ -101,10 +100,9 @@ class StubbornWindowsTest(unittest.TestCase):
         self.apps.remove()
 
     def test_the_program_answers_while_the_switch_waits_for_the_windows(self):
-        x, y = tray_icon()
+        tray_icon()
         main_window = self.app.main_window(only_visible=False)
-        click_at(x, y, button=3)
-        time.sleep(0.5)
+        self.app.open_tray_menu()
         for _ in range(6):
             xdotool("key", "Down")
         # The program is pinged every few milliseconds from before the click to after the switch.

@@ -15,6 +15,7 @@
 
 #include "platform/codec.h"
 #include "platform/gio/session_bus.h"
+#include "platform/posix/open_files.h"
 
 namespace zorvek {
 
@@ -66,8 +67,13 @@ bool is_program(const std::string& path) {
   return start.starts_with("\177ELF") || start.starts_with("#!");
 }
 
-// Runs in the started application's process, between fork and exec.
+// Each runs in the started application's process, between fork and exec.
+void as_started(gpointer) {
+  give_back_open_file_limit();
+}
+
 void enter_folder(gpointer folder) {
+  give_back_open_file_limit();
   [[maybe_unused]] const int ignored = chdir(static_cast<const char*>(folder));
 }
 
@@ -82,7 +88,7 @@ OpenResult launch(GAppInfo* app, const char* uri, const std::string& folder) {
     const Text own_folder(g_desktop_app_info_get_string(desktop, G_KEY_FILE_DESKTOP_KEY_PATH));
     const bool keep_own = own_folder != nullptr && *own_folder != '\0';
     done = g_desktop_app_info_launch_uris_as_manager(
-        desktop, uris, context.get(), G_SPAWN_SEARCH_PATH, keep_own ? nullptr : enter_folder,
+        desktop, uris, context.get(), G_SPAWN_SEARCH_PATH, keep_own ? as_started : enter_folder,
         const_cast<char*>(folder.c_str()), nullptr, nullptr, &error);
   } else {
     done = g_app_info_launch_uris(app, uris, context.get(), &error);
@@ -124,8 +130,8 @@ OpenResult run_program(const std::string& path, const std::string& folder) {
   gchar** environment = child_environment();
   GError* error = nullptr;
   // Without G_SPAWN_DO_NOT_REAP_CHILD GLib forks twice and reaps the go-between itself.
-  const gboolean done = g_spawn_async(folder.c_str(), argv, environment, G_SPAWN_DEFAULT, nullptr,
-                                      nullptr, nullptr, &error);
+  const gboolean done = g_spawn_async(folder.c_str(), argv, environment, G_SPAWN_DEFAULT,
+                                      as_started, nullptr, nullptr, &error);
   g_strfreev(environment);
   const Error owned(error);
   return result(done);

@@ -8,4 +8,8 @@ namespace zorvek {
 // system refuses.
 void raise_open_file_limit();
 
+// In a process the program starts, between fork and exec: puts back the soft limit the program was
+// started with, as the programs it starts may be written for select(), which fails past 1,024.
+void give_back_open_file_limit() noexcept;
+
 }  // namespace zorvek
