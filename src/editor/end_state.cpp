@@ -26,7 +26,7 @@ bool keep_in(const std::filesystem::path& path, const KeptEdits& edits, std::str
       why += problem + "\n";
       return false;
     }
-    IniFile kept(path);
+    IniFile kept = kept_edits_file(path);
     keep_aside(kept, edits);
     return true;
   } catch (const std::exception& e) {
@@ -67,7 +67,7 @@ enum class Offered {
 };
 
 Offered offer_kept_in(const EnvironmentParts& parts, const std::filesystem::path& path) {
-  IniFile kept(path);
+  IniFile kept = kept_edits_file(path);
   for (const KeptSet& set : read_kept(kept)) {
     const std::string question =
         jp("前回 Zorvek が外から終了させられたとき、「") + set.edits.kankyou_name +

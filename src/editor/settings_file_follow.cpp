@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "store/environment_store.h"
+#include "store/file_reading.h"
 #include "switch/environment_switch.h"
 
 namespace zorvek {
@@ -21,6 +22,9 @@ bool same_entries(const ListBox& list, std::vector<std::string> stored) {
 }  // namespace
 
 bool follow_settings_file(const EnvironmentParts& parts) {
+  // A file missing or unreadable for a moment (a folder put back, a copy under way, a program
+  // holding it) would read as one without environments: the next change brings what it holds.
+  if (read_whole_file(parts.joutai_ini.path()).status != FileContent::Status::kRead) return false;
   EditedEnvironment& edited = parts.edited;
   Selector& selector = parts.kankyou_cmb;
   const std::vector<std::string> names = environment_names(parts.joutai_ini);

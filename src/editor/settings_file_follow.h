@@ -11,7 +11,7 @@ namespace zorvek {
 // stay, still guarded by the save question, and without any its lists are read afresh. When the
 // file no longer holds it, unsaved changes stay as a new environment of that name (saved under a
 // name asked for); without any, the first environment is loaded. A new environment stays as it
-// is. Returns whether anything shown changed.
+// is. A file that cannot be read now changes nothing. Returns whether anything shown changed.
 bool follow_settings_file(const EnvironmentParts& parts);
 
 }  // namespace zorvek

@@ -50,6 +50,11 @@ class FileLock {
   std::intptr_t handle_ = kNone;
 };
 
+// Who may read a file replace_file makes anew: whom the usual permissions let, or its owner only
+// (for a file holding the user's work that its folder may not keep private). On Windows the
+// folder's inherited permissions decide either way.
+enum class NewFile { usual, owner_only };
+
 enum class ReplaceResult {
   kReplaced,
   // The new file is in place, but its folder could not be flushed: a power cut in the next
@@ -61,10 +66,11 @@ enum class ReplaceResult {
 // Replaces file with the bytes, given as pieces in order. To be called holding its FileLock:
 // temporary files left beside it by a writer killed earlier are removed first. keep: the
 // permissions and owner to give the new file (the owner only where the process may); without
-// it, a new file gets the usual permissions.
+// it, a new file gets the permissions new_file says.
 ReplaceResult replace_file(const std::filesystem::path& file,
                            const std::vector<std::string_view>& bytes,
-                           const std::optional<FileOwnership>& keep);
+                           const std::optional<FileOwnership>& keep,
+                           NewFile new_file = NewFile::usual);
 
 // Removes file, and temporary files left beside it, holding its FileLock. False when it is there
 // still.

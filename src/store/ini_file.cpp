@@ -41,7 +41,8 @@ std::filesystem::path locked_target(const std::filesystem::path& path,
 
 }  // namespace
 
-IniFile::IniFile(std::filesystem::path path) : path_(std::move(path)) {}
+IniFile::IniFile(std::filesystem::path path, NewFile new_file)
+    : path_(std::move(path)), new_file_(new_file) {}
 
 IniDocument IniFile::read() const {
   FileContent content = read_whole_file(path_);
@@ -128,7 +129,7 @@ void IniFile::change_file(const std::function<void(IniDocument&)>& change, bool 
   // A folder that cannot be flushed after the rename is no write error: the new file is in
   // place, whole, and every reader sees it; a power cut could at worst bring back the old file,
   // whole as well. Reporting it as failed would ask the user to save what is saved.
-  if (replace_file(file, doc.byte_runs(), keep) == ReplaceResult::kFailed) {
+  if (replace_file(file, doc.byte_runs(), keep, new_file_) == ReplaceResult::kFailed) {
     throw_write_error(path);
   }
 }

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "store/durable_replace.h"
 #include "store/ini_document.h"
 
 namespace zorvek {
@@ -18,7 +19,8 @@ class IniFile {
  public:
   // path: the file in the system's encoding. It may be a symbolic link: the file it leads to is
   // the one read and replaced, and the link stays. The text of a write error names the path.
-  explicit IniFile(std::filesystem::path path);
+  // new_file: who may read the file when a write makes it anew.
+  explicit IniFile(std::filesystem::path path, NewFile new_file = NewFile::usual);
 
   const std::filesystem::path& path() const { return path_; }
 
@@ -55,6 +57,7 @@ class IniFile {
   void change_file(const std::function<void(IniDocument&)>& change, bool remove_when_empty);
 
   std::filesystem::path path_;
+  NewFile new_file_;
 };
 
 }  // namespace zorvek

@@ -23,6 +23,10 @@ std::vector<std::string> storable(const std::vector<std::string>& entries) {
 
 }  // namespace
 
+IniFile kept_edits_file(const std::filesystem::path& path) {
+  return IniFile(path, NewFile::owner_only);
+}
+
 std::filesystem::path kept_edits_path(const std::filesystem::path& joutai_ini) {
   return joutai_ini.parent_path() / kKeptEditsFileName;
 }

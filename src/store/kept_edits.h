@@ -31,6 +31,10 @@ struct KeptSet {
   KeptEdits edits;
 };
 
+// A kept-aside file: the user's unsaved work, readable by its owner only whatever the settings
+// file's folder lets others read.
+IniFile kept_edits_file(const std::filesystem::path& path);
+
 // The kept-aside file beside the settings file.
 std::filesystem::path kept_edits_path(const std::filesystem::path& joutai_ini);
 // The second place, for when that one cannot be written: a file named after the settings file in

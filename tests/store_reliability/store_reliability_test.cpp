@@ -1,10 +1,15 @@
 // The settings file survives a writer killed at any moment, and two running copies that save at
 // the same time lose nothing. Both run the real store in separate processes (store_helper).
 #include <gtest/gtest.h>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <chrono>
@@ -15,7 +20,9 @@
 #include "support/temp_dir.h"
 #include "versions.h"
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace zorvek {
 namespace {
@@ -23,23 +30,88 @@ namespace {
 using testing::read_file;
 using testing::write_file;
 
-pid_t start_helper(std::vector<std::string> args) {
+// A helper process, started, killed at once, and waited for.
+#ifdef _WIN32
+using Process = HANDLE;
+constexpr Process kNoProcess = nullptr;
+// The exit code a killed helper is given: one it never ends with itself.
+constexpr UINT kKilled = 137;
+
+Process start_helper(std::vector<std::string> args) {
+  args.insert(args.begin(), ZORVEK_STORE_HELPER);
+  // No argument holds a quote or ends in a backslash: quoting each is enough.
+  std::string command;
+  for (const auto& a : args) command += "\"" + a + "\" ";
+  STARTUPINFOA startup{};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process{};
+  if (!CreateProcessA(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                      &startup, &process)) {
+    return kNoProcess;
+  }
+  CloseHandle(process.hThread);
+  return process.hProcess;
+}
+
+bool kill_helper(Process process) {
+  return TerminateProcess(process, kKilled) != FALSE;
+}
+
+// Its exit code.
+int wait_for(Process process) {
+  WaitForSingleObject(process, INFINITE);
+  DWORD code = 0;
+  GetExitCodeProcess(process, &code);
+  CloseHandle(process);
+  return static_cast<int>(code);
+}
+
+bool was_killed(int status) {
+  return status == static_cast<int>(kKilled);
+}
+// A process takes Wine about half a second to start: fewer kills keep the run short.
+constexpr int kKills = 80;
+// Saves under Wine are slower: the copies save for longer to meet as often.
+constexpr const char* kSavingMs = "6000";
+bool ended_well(int status) {
+  return status == 0;
+}
+#else
+using Process = pid_t;
+constexpr Process kNoProcess = -1;
+
+Process start_helper(std::vector<std::string> args) {
   args.insert(args.begin(), ZORVEK_STORE_HELPER);
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (auto& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return -1;
+  if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0) return kNoProcess;
   return pid;
 }
 
-int wait_for(pid_t pid) {
+bool kill_helper(Process pid) {
+  return ::kill(pid, SIGKILL) == 0;
+}
+
+// Its wait status.
+int wait_for(Process pid) {
   int status = 0;
   while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
   }
   return status;
 }
+
+bool was_killed(int status) {
+  return WIFSIGNALED(status);
+}
+constexpr int kKills = 250;
+constexpr const char* kSavingMs = "2000";
+bool ended_well(int status) {
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+#endif
 
 TEST(StoreReliabilityTest, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
   testing::TempDir dir;
@@ -70,15 +142,15 @@ TEST(StoreReliabilityTest, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
     return true;
   };
   const Clock::time_point start = Clock::now();
-  const pid_t calibration = start_helper({"flip", path.string(), "A"});
-  ASSERT_GT(calibration, 0);
+  const Process calibration = start_helper({"flip", path.string(), "A"});
+  ASSERT_NE(calibration, kNoProcess);
   const bool saved_once = wait_for_file(version2, start);
   const Clock::time_point first_save = Clock::now();
   const bool saved_twice = saved_once && wait_for_file(version1, start);
   const auto startup = std::chrono::duration_cast<std::chrono::microseconds>(first_save - start);
   const auto per_save =
       std::chrono::duration_cast<std::chrono::microseconds>(Clock::now() - first_save);
-  ::kill(calibration, SIGKILL);
+  kill_helper(calibration);
   wait_for(calibration);
   ASSERT_TRUE(saved_twice) << "the helper did not save";
   if (read_file(path) != version1) save_environment(ini, "A", reliability::flip_version(1));
@@ -90,20 +162,23 @@ TEST(StoreReliabilityTest, AWriterKilledAtAnyMomentLeavesOneWholeVersion) {
   // From before the helper has even started to after it has saved a few times.
   std::uniform_int_distribution<long> delay_us(0, (startup + 4 * per_save).count());
   int seen[3] = {0, 0, 0};
-  for (int kill = 0; kill < 250; ++kill) {
-    const pid_t pid = start_helper({"flip", path.string(), "A"});
-    ASSERT_GT(pid, 0);
+  for (int kill = 0; kill < kKills; ++kill) {
+    const Process helper = start_helper({"flip", path.string(), "A"});
+    ASSERT_NE(helper, kNoProcess);
     std::this_thread::sleep_for(std::chrono::microseconds(delay_us(random)));
-    ASSERT_EQ(::kill(pid, SIGKILL), 0);
-    const int status = wait_for(pid);
-    ASSERT_TRUE(WIFSIGNALED(status)) << "the helper ended by itself: " << status;
+    ASSERT_TRUE(kill_helper(helper));
+    const int status = wait_for(helper);
+    ASSERT_TRUE(was_killed(status)) << "the helper ended by itself: " << status;
 
     const std::string bytes = read_file(path);
     const EnvironmentLists a = load_environment(ini, "A");
     const int version = a.kill == reliability::flip_version(1).kill   ? 1
                         : a.kill == reliability::flip_version(2).kill ? 2
                                                                       : 0;
-    ASSERT_NE(version, 0) << "kill " << kill << ": a list that is neither version";
+    ASSERT_NE(version, 0) << "kill " << kill << ": a list that is neither version, in "
+                          << bytes.size() << " bytes (file there: " << std::filesystem::exists(path)
+                          << "):\n"
+                          << bytes;
     ASSERT_EQ(a.exe, reliability::flip_version(version).exe) << "kill " << kill;
     ASSERT_EQ(bytes, version == 1 ? version1 : version2) << "kill " << kill;
     ++seen[version];
@@ -132,18 +207,18 @@ void expect_two_copies_lose_nothing(const testing::TempDir& dir, const std::file
                                     const std::filesystem::path (&paths)[2]) {
   write_file(path, "[Zorveksystem]\r\nform_width=700\r\n");
   const std::string names[] = {"first", "second"};
-  pid_t pids[2];
+  Process helpers[2];
   for (int i = 0; i < 2; ++i) {
-    pids[i] =
-        start_helper({"count", paths[i].string(), names[i], "2000", (dir / names[i]).string()});
+    helpers[i] =
+        start_helper({"count", paths[i].string(), names[i], kSavingMs, (dir / names[i]).string()});
   }
   // Both are waited for before anything is judged, so that none outlives the test folder.
   int statuses[2] = {-1, -1};
   for (int i = 0; i < 2; ++i) {
-    if (pids[i] > 0) statuses[i] = wait_for(pids[i]);
+    if (helpers[i] != kNoProcess) statuses[i] = wait_for(helpers[i]);
   }
   for (const int status : statuses) {
-    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    ASSERT_TRUE(ended_well(status)) << status;
   }
 
   const IniFile ini(path);
@@ -183,8 +258,10 @@ TEST(StoreReliabilityTest, TwoCopiesInFoldersLinkedToOneFileLoseNothing) {
   const std::filesystem::path path = dir / "shared" / "joutai.INI";
   for (const char* folder : {"shared", "one", "two"})
     std::filesystem::create_directory(dir / folder);
-  std::filesystem::create_symlink("../shared/joutai.INI", dir / "one" / "joutai.INI");
-  std::filesystem::create_symlink(path, dir / "two" / "joutai.INI");
+  if (!testing::make_file_link("../shared/joutai.INI", dir / "one" / "joutai.INI")) {
+    GTEST_SKIP() << "no symbolic links on this system";
+  }
+  ASSERT_TRUE(testing::make_file_link(path, dir / "two" / "joutai.INI"));
   expect_two_copies_lose_nothing(dir, path,
                                  {dir / "one" / "joutai.INI", dir / "two" / "joutai.INI"});
   EXPECT_TRUE(std::filesystem::is_symlink(dir / "one" / "joutai.INI"));

@@ -131,12 +131,13 @@ bool remove_file(const fs::path& file) {
 }
 
 ReplaceResult replace_file(const fs::path& file, const std::vector<std::string_view>& bytes,
-                           const std::optional<FileOwnership>& keep) {
+                           const std::optional<FileOwnership>& keep, NewFile new_file) {
   remove_leftovers(file);
   std::string temp;
   // A file replaced is private to its owner until it has its own permissions back, so that no
-  // one else may read it meanwhile, whatever the umask; a new one has the usual permissions.
-  const int fd = create_temp(file, temp, keep ? 0600 : 0666);
+  // one else may read it meanwhile, whatever the umask; a new one has the usual permissions
+  // unless it is to be its owner's only.
+  const int fd = create_temp(file, temp, keep || new_file == NewFile::owner_only ? 0600 : 0666);
   if (fd < 0) return ReplaceResult::kFailed;
   bool ok = write_all(fd, bytes);
   if (ok && keep) {

@@ -1,9 +1,12 @@
-// Replacing a settings file on Windows: a temporary file beside it, flushed, then put in its place
-// with ReplaceFileW (which keeps the file's security, attributes and streams) or, where that
-// cannot be used, MoveFileExW with write-through. Writers lock "<file>.lock" with LockFileEx.
+// Replacing a settings file on Windows: a temporary file beside it, flushed, given the old file's
+// security and attributes, then renamed over it with MoveFileExW and write-through. Writers lock
+// "<file>.lock" with LockFileEx.
 #include "store/durable_replace.h"
 
 #include <windows.h>
+
+// After windows.h, which it needs.
+#include <aclapi.h>
 
 #include <array>
 
@@ -43,13 +46,35 @@ win32::Handle create_temp(const fs::path& file, fs::path& temp) {
   return win32::Handle();
 }
 
-// Puts temp in file's place. keep: the attributes the old file had, for the fallback that does
-// not carry them itself.
+// Gives temp the security the old file has, so that the file keeps it once replaced.
+void carry_security(const fs::path& file, const fs::path& temp) {
+  PACL dacl = nullptr;
+  PSECURITY_DESCRIPTOR descriptor = nullptr;
+  if (GetNamedSecurityInfoW(file.c_str(), SE_FILE_OBJECT, DACL_SECURITY_INFORMATION, nullptr,
+                            nullptr, &dacl, nullptr, &descriptor) != ERROR_SUCCESS) {
+    return;
+  }
+  SECURITY_DESCRIPTOR_CONTROL control = 0;
+  DWORD revision = 0;
+  GetSecurityDescriptorControl(descriptor, &control, &revision);
+  // Inherited entries come from the folder again; only the old file's own are set.
+  const SECURITY_INFORMATION what =
+      DACL_SECURITY_INFORMATION |
+      ((control & SE_DACL_PROTECTED) != 0 ? PROTECTED_DACL_SECURITY_INFORMATION
+                                          : UNPROTECTED_DACL_SECURITY_INFORMATION);
+  SetNamedSecurityInfoW(const_cast<wchar_t*>(temp.c_str()), SE_FILE_OBJECT, what, nullptr, nullptr,
+                        dacl, nullptr);
+  LocalFree(descriptor);
+}
+
+// Puts temp in file's place with one rename: at every moment the name holds the old file or the
+// new one, whatever stops the writer. (ReplaceFileW moves the old file aside first: a writer
+// ended between its steps, or a step that fails, leaves no file at the name.) keep: the
+// attributes of the old file, given to the new one with its security.
 DWORD put_in_place(const fs::path& temp, const fs::path& file,
                    const std::optional<FileOwnership>& keep) {
   if (keep) {
-    // Whether another program holds the file so that it may not be replaced: asked first,
-    // since a ReplaceFileW that fails may leave a temporary file of its own behind each time.
+    // Whether another program holds the file so that it may not be replaced.
     const win32::Handle probe(CreateFileW(file.c_str(), DELETE,
                                           FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                                           nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -57,18 +82,7 @@ DWORD put_in_place(const fs::path& temp, const fs::path& file,
         (GetLastError() == ERROR_SHARING_VIOLATION || GetLastError() == ERROR_LOCK_VIOLATION)) {
       return GetLastError();
     }
-  }
-  if (keep && ReplaceFileW(file.c_str(), temp.c_str(), nullptr,
-                           REPLACEFILE_IGNORE_MERGE_ERRORS | REPLACEFILE_IGNORE_ACL_ERRORS, nullptr,
-                           nullptr)) {
-    return ERROR_SUCCESS;
-  }
-  DWORD error = keep ? GetLastError() : ERROR_SUCCESS;
-  // A file held by someone else: wait for it rather than take the fallback, which would fail
-  // the same way.
-  if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return error;
-  // Some file systems and network shares cannot ReplaceFileW; a new file has nothing to keep.
-  if (keep) {
+    carry_security(file, temp);
     SetFileAttributesW(temp.c_str(),
                        keep->mode & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM |
                                      FILE_ATTRIBUTE_ARCHIVE | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED));
@@ -76,8 +90,7 @@ DWORD put_in_place(const fs::path& temp, const fs::path& file,
   if (MoveFileExW(temp.c_str(), file.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
     return ERROR_SUCCESS;
   }
-  error = GetLastError();
-  return error;
+  return GetLastError();
 }
 
 }  // namespace
@@ -187,7 +200,7 @@ bool remove_file(const fs::path& file) {
 }
 
 ReplaceResult replace_file(const fs::path& file, const std::vector<std::string_view>& bytes,
-                           const std::optional<FileOwnership>& keep) {
+                           const std::optional<FileOwnership>& keep, NewFile /*new_file*/) {
   remove_leftovers(file);
   fs::path temp;
   win32::Handle out = create_temp(file, temp);

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <iterator>
 #include <map>
+#include <optional>
 #include <set>
 #include <thread>
 
@@ -244,9 +246,9 @@ TEST_F(MainControllerTest, TheFileChangedOnDiskIsFollowedAndUnsavedEditsStay) {
 TEST_F(MainControllerTest, WhatTheEditorShowsFollowsTheFile) {
   struct Case {
     const char* what;
-    bool edits;        // the edited environment b has unsaved changes
-    std::string file;  // joutai.INI afterwards
-    std::string name;  // edited afterwards
+    bool edits;                       // the edited environment b has unsaved changes
+    std::optional<std::string> file;  // joutai.INI afterwards; none: removed
+    std::string name;                 // edited afterwards
     bool stored;
     Lines exe;
   };
@@ -266,6 +268,8 @@ TEST_F(MainControllerTest, WhatTheEditorShowsFollowsTheFile) {
        false,
        {"/b1.txt", "/b2.txt", "/x.txt"}},
       {"all gone", false, "[Zorveksystem]\r\n", jp("環境0"), false, {}},
+      // Missing for a moment (a folder put back, a copy under way): nothing is gone yet.
+      {"file missing", false, std::nullopt, "b", true, {"/b1.txt", "/b2.txt"}},
   };
   for (const Case& k : cases) {
     SCOPED_TRACE(k.what);
@@ -276,7 +280,11 @@ TEST_F(MainControllerTest, WhatTheEditorShowsFollowsTheFile) {
     c.kankyou_cmb_change();
     if (k.edits) c.drop_files({"/x.txt"});
     c.sort_active();
-    testing::write_file(ini_path(), k.file);
+    if (k.file) {
+      testing::write_file(ini_path(), *k.file);
+    } else {
+      std::filesystem::remove(ini_path());
+    }
 
     c.follow_settings_file();
 

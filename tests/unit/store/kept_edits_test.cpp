@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#ifndef _WIN32
+#include <sys/stat.h>
+#endif
+
 #include "store/loss_note.h"
 
 #include "platform/codec.h"
@@ -40,6 +44,19 @@ TEST(KeptEditsTest, EachEndingKeepsASetOfItsOwnUntilItIsForgotten) {
   EXPECT_EQ(sets[1].edits, first);
   EXPECT_NE(sets[0].section, sets[1].section);
 }
+
+#ifndef _WIN32
+TEST(KeptEditsTest, OnlyTheirOwnerMayReadEditsKeptAside) {
+  testing::TempDir dir;
+  const mode_t old_umask = umask(022);
+  IniFile kept = kept_edits_file(dir / "joutai_unsaved.INI");
+  keep_aside(kept, KeptEdits{jp("仕事"), true, {{}, {"/private.txt"}}});
+  umask(old_umask);
+  struct stat st {};
+  ASSERT_EQ(stat((dir / "joutai_unsaved.INI").c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+#endif
 
 TEST(KeptEditsTest, AnEntryTooLongToStoreIsKeptCutRatherThanLosingTheSet) {
   testing::TempDir dir;
