@@ -109,6 +109,30 @@ class EditorTest(unittest.TestCase):
                  "the program to end")
         self.assertEqual(self.read_ini(), self.original)
 
+    def test_a_file_chosen_in_the_file_dialog_joins_the_launch_list(self):
+        chosen = os.path.join(self.dir, "日報.txt")
+        with open(chosen, "wb") as f:
+            f.write(b"report")
+        self.wine.start(os.path.join(self.dir, "zorvek.exe"), cwd=self.dir)
+        open_editor_from_tray()
+        code, out = self.wine.probe(PROBE, "line", LAUNCH_LIST, "C:\\docs\\予定.txt")
+        self.assertEqual(code, 0)
+        x, y = map(int, out.split())
+        # 追加…, the launch list's fourth popup item.
+        xdotool("mousemove", x, y, "click", 3)
+        time.sleep(1)
+        for _ in range(4):
+            xdotool("key", "Down")
+        xdotool("key", "Return")
+        dialog = wait_for(lambda: xdotool("search", "--onlyvisible", "--name", "起動プロセスの追加",
+                                          check=False).split(), 20, "the file dialog")[0]
+        time.sleep(1)
+        xdotool("windowactivate", "--sync", dialog, check=False)
+        xdotool("type", "--delay", "50", windows_path(chosen))
+        xdotool("key", "Return")
+        wait_for(lambda: self.wine.probe(PROBE, "lines", LAUNCH_LIST)[1].split("\n")[:2] ==
+                 ["C:\\docs\\予定.txt", windows_path(chosen)], 20, "the file in the launch list")
+
     def test_a_file_dropped_on_the_editor_joins_the_launch_list(self):
         dropped = os.path.join(self.dir, "議事録 2.txt")
         with open(dropped, "wb") as f:

@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
+#include <ole2.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -741,7 +742,18 @@ void MainWindowWin32::choose_active_files() {
   chooser.lpstrTitle = title.c_str();
   chooser.Flags = OFN_ALLOWMULTISELECT | OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST |
                   OFN_NOCHANGEDIR | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameW(&chooser)) return;
+  // The dialog's library and OLE, which it wants on its thread, are loaded when first asked
+  // for: at start the dialog's library would bring in the print spooler it imports, and with it
+  // more memory than all the rest of a program that sits in the tray.
+  using OpenFileName = BOOL(WINAPI*)(LPOPENFILENAMEW);
+  static const OpenFileName open_file_name = [] {
+    OleInitialize(nullptr);
+    HMODULE dialogs = LoadLibraryW(L"comdlg32.dll");
+    return dialogs != nullptr ? reinterpret_cast<OpenFileName>(reinterpret_cast<void*>(
+                                    GetProcAddress(dialogs, "GetOpenFileNameW")))
+                              : nullptr;
+  }();
+  if (open_file_name == nullptr || !open_file_name(&chooser)) return;
   // One name: the whole path. Several: the folder, then each name, each ended by a NUL.
   std::vector<std::wstring> parts;
   for (const wchar_t* part = names.c_str(); *part != L'\0'; part += wcslen(part) + 1) {

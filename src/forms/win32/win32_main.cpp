@@ -3,7 +3,6 @@
 #include <windows.h>
 
 #include <commctrl.h>
-#include <ole2.h>
 
 #include <filesystem>
 #include <functional>
@@ -40,8 +39,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
 
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
-  // The file dialog and drag and drop want OLE on the thread that shows them.
-  const bool ole = SUCCEEDED(OleInitialize(nullptr));
 
   int status = 0;
   zorvek::Win32Prompts prompts([] { return HWND{}; });
@@ -49,7 +46,6 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   if (const std::string problem = zorvek::settings_folder_problem(ini); !problem.empty()) {
     zorvek::cli::print_error(problem);
     prompts.show_error(problem);
-    if (ole) OleUninitialize();
     return static_cast<int>(zorvek::ipc::Status::failed);
   }
   zorvek::run_command(prompts, [&] {
@@ -90,6 +86,5 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
     status = main_frm.run();
     main_frm.FormDestroy();
   });
-  if (ole) OleUninitialize();
   return status;
 }
