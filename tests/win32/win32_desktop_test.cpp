@@ -55,7 +55,7 @@ const TopLevelWindow* titled(const std::vector<TopLevelWindow>& windows, const s
   return it == windows.end() ? nullptr : &*it;
 }
 
-TEST(Win32WindowSystem, ListsEveryWindowWithItsCp932TitleAndProcess) {
+TEST(Win32WindowSystem, ListsEveryWindowWithItsCp932Title) {
   TempFolder folder;
   std::string ten_kb = kPrefix + "長";
   for (int i = 0; i < 5000; ++i) ten_kb += "あ";
@@ -79,8 +79,6 @@ TEST(Win32WindowSystem, ListsEveryWindowWithItsCp932TitleAndProcess) {
   EXPECT_GE(cut->title.size(), kMaxTitleBytes - 1);
   EXPECT_LE(cut->title.size(), kMaxTitleBytes);
   EXPECT_TRUE(cp932::is_boundary(full, cut->title.size())) << "never half a character";
-
-  for (const TopLevelWindow& w : listed) EXPECT_EQ(w.pid, program.pid());
 }
 
 // A window of another thread of this program that has stopped reading its messages: asking the
@@ -107,8 +105,7 @@ TEST(Win32WindowSystem, ListingIsNotHeldByAWindowWhoseThreadIsStuck) {
   stuck.join();
   if (listed) {
     const std::vector<TopLevelWindow> windows = listing.get();
-    ASSERT_NE(titled(windows, kPrefix + "止まったスレッド"), nullptr);
-    EXPECT_EQ(titled(windows, kPrefix + "止まったスレッド")->pid, GetCurrentProcessId());
+    EXPECT_NE(titled(windows, kPrefix + "止まったスレッド"), nullptr);
   }
   CloseHandle(made);
   CloseHandle(release);

@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <utility>
 
 #include "platform/gone_by_listing.h"
 #include "platform/win32/wide_text.h"
@@ -48,9 +49,12 @@ std::vector<TopLevelWindow> Win32WindowSystem::top_level_windows() {
   std::vector<TopLevelWindow> windows;
   windows.reserve(handles.size());
   for (HWND window : handles) {
-    DWORD process = 0;
-    if (GetWindowThreadProcessId(window, &process) == 0) continue;  // gone meanwhile
-    windows.push_back({id_of(window), title_of(window), {}, static_cast<std::int64_t>(process)});
+    // No process ids: nothing here needs them (the program's own windows are known by their
+    // thread when asked to close), and one more call per window would make a listing of hundreds
+    // of windows markedly slower where each call is a round trip to a server (Wine).
+    std::string title = title_of(window);
+    if (title.empty() && IsWindow(window) == FALSE) continue;  // gone meanwhile
+    windows.push_back({id_of(window), std::move(title), {}, 0});
   }
   return windows;
 }
