@@ -14,7 +14,7 @@ import time
 import unittest
 
 from wine_desktop import (KILL_LIST, MAIN_TITLE_PATTERN, OPEN_WINDOWS, Wine,
-                          open_editor_from_tray, wait_for, windows_path, xdotool)
+                          open_editor_from_tray, wait_for, windows_path, wine_windows, xdotool)
 
 ZORVEK, PROBE, XDND_DROP = sys.argv[1:4]
 del sys.argv[1:4]
@@ -102,8 +102,11 @@ class EditorTest(unittest.TestCase):
             20, "the editor maximized")
         xdotool("windowactivate", "--sync", editor, check=False)
         # ファイル(F) → 終了(E): the program ends and stores its settings.
+        shown = {window for window, _ in wine_windows("zorvek.exe")}
         xdotool("key", "--clearmodifiers", "alt+f")
-        time.sleep(0.5)
+        wait_for(lambda: {window for window, _ in wine_windows("zorvek.exe")} - shown, 20,
+                 "the ファイル menu")
+        time.sleep(0.3)  # mapped a moment before it takes keys
         xdotool("key", "e")
         wait_for(lambda: all(p.poll() is not None for p in self.wine.processes), 30,
                  "the program to end")
