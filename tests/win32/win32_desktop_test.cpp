@@ -4,6 +4,7 @@
 #include <windows.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <future>
 #include <map>
 #include <string>
@@ -79,6 +80,24 @@ TEST(Win32WindowSystem, ListsEveryWindowWithItsCp932Title) {
   EXPECT_GE(cut->title.size(), kMaxTitleBytes - 1);
   EXPECT_LE(cut->title.size(), kMaxTitleBytes);
   EXPECT_TRUE(cp932::is_boundary(full, cut->title.size())) << "never half a character";
+}
+
+// Every thread with a window gets the system's hidden input method windows: this program's own
+// are nothing its user could mean to close.
+TEST(Win32WindowSystem, ThisProgramsInputMethodWindowsAreNotListed) {
+  HWND window = CreateWindowExW(0, L"STATIC", wide(kPrefix + "入力").c_str(), WS_OVERLAPPEDWINDOW,
+                                0, 0, 100, 100, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  Win32WindowSystem windows;
+  wait_for_ours(windows, 1);
+  for (const TopLevelWindow& w : windows.top_level_windows()) {
+    DWORD process = 0;
+    GetWindowThreadProcessId(reinterpret_cast<HWND>(static_cast<std::uintptr_t>(w.id)), &process);
+    if (process != GetCurrentProcessId()) continue;
+    EXPECT_NE(w.title, "Default IME");
+    EXPECT_NE(w.title, "MSCTFIME UI");
+  }
+  DestroyWindow(window);
 }
 
 // A window of another thread of this program that has stopped reading its messages: asking the

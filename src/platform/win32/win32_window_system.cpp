@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <string>
 #include <utility>
 
 #include "platform/gone_by_listing.h"
@@ -41,6 +42,16 @@ std::string title_of(HWND window) {
   return window_title_from_utf8(win32::wide_to_utf8({text, static_cast<std::size_t>(length)}));
 }
 
+// The hidden input method windows the system gives each thread that has windows: this program's
+// own are no window of its user's, to list or to close. Other programs' are listed as any hidden
+// window is. Only a window of such a title is asked for its process, which keeps the listing quick.
+bool own_input_method_window(HWND window, const std::string& title) {
+  if (title != "Default IME" && title != "MSCTFIME UI") return false;
+  DWORD process = 0;
+  GetWindowThreadProcessId(window, &process);
+  return process == GetCurrentProcessId();
+}
+
 }  // namespace
 
 std::vector<TopLevelWindow> Win32WindowSystem::top_level_windows() {
@@ -54,6 +65,7 @@ std::vector<TopLevelWindow> Win32WindowSystem::top_level_windows() {
     // of windows markedly slower where each call is a round trip to a server (Wine).
     std::string title = title_of(window);
     if (title.empty() && IsWindow(window) == FALSE) continue;  // gone meanwhile
+    if (own_input_method_window(window, title)) continue;
     windows.push_back({id_of(window), std::move(title), {}, 0});
   }
   return windows;
