@@ -3,6 +3,7 @@
 #include <chrono>
 #include <exception>
 #include <optional>
+#include <string>
 
 #include "cli/console_prompts.h"
 #include "cli/standalone_switch.h"
@@ -32,18 +33,25 @@ int list_environments(const IniFile& ini) {
 // than any switch whose windows all answer.
 constexpr std::chrono::seconds kNoticeAfter{3};
 
+// Hands request over to the running copy, if one runs; once it has the request and keeps this
+// waiting longer than a moment, the user is told what for. (No thread is started when no copy
+// runs, as on a plain start.)
+std::optional<ipc::Reply> hand_over_telling(const std::filesystem::path& ini,
+                                            const ipc::wire::RequestMessage& request,
+                                            const std::string& waiting_for) {
+  std::optional<WaitNotice> notice;
+  return ipc::hand_over(ini, request, [&] {
+    notice.emplace(kNoticeAfter, [waiting_for] { print_error(waiting_for); });
+  });
+}
+
 int switch_environment(const std::filesystem::path& ini, const std::string& name) {
-  std::optional<ipc::Reply> reply;
-  {
-    // The running copy may be waiting for its user: a dialog open there, the save question, a
-    // message of the switch.
-    const WaitNotice notice(kNoticeAfter, [] {
-      print_error(
-          jp("動いている Zorvek が切り替えを終えるのを待っています（そちらで開いている"
-             "質問や入力の画面を閉じると続きます）"));
-    });
-    reply = ipc::hand_over(ini, {ipc::Request::switch_to, name});
-  }
+  // The running copy may be waiting for its user: a dialog open there, the save question, a
+  // message of the switch.
+  const std::optional<ipc::Reply> reply = hand_over_telling(
+      ini, {ipc::Request::switch_to, name},
+      jp("動いている Zorvek が切り替えを終えるのを待っています（そちらで開いている"
+         "質問や入力の画面を閉じると続きます）"));
   if (reply) return finish(*reply);
   return finish(switch_here(IniFile(ini), name));
 }
@@ -84,17 +92,12 @@ std::optional<int> run_without_gui(const CommandLine& command,
 }
 
 std::optional<int> show_running_copy(const std::filesystem::path& ini) {
-  std::optional<ipc::Reply> reply;
-  {
-    // A running copy that does not answer (stopped, or stuck) would otherwise keep this start
-    // waiting without a word.
-    const WaitNotice notice(kNoticeAfter, [] {
-      print_error(
-          jp("すでに動いている Zorvek が設定画面を開くのを待っています（応答がありません。"
-             "そのプロセスが止まっていないか確かめてください）"));
-    });
-    reply = ipc::hand_over(ini, {ipc::Request::show, {}});
-  }
+  // A running copy that does not answer (stopped, or stuck) would otherwise keep this start
+  // waiting without a word.
+  const std::optional<ipc::Reply> reply = hand_over_telling(
+      ini, {ipc::Request::show, {}},
+      jp("すでに動いている Zorvek が設定画面を開くのを待っています（応答がありません。"
+         "そのプロセスが止まっていないか確かめてください）"));
   if (!reply) return std::nullopt;
   return finish(*reply);
 }

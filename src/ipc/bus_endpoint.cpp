@@ -125,7 +125,8 @@ std::unique_ptr<Endpoint> make_bus_endpoint(Handler& handler) {
   return std::make_unique<BusEndpoint>(handler);
 }
 
-std::optional<Reply> hand_over_by_bus(const std::string& key, const wire::RequestMessage& request) {
+std::optional<Reply> hand_over_by_bus(const std::string& key, const wire::RequestMessage& request,
+                                      const OnItsWay& on_its_way) {
   QDBusMessage call = QDBusMessage::createMethodCall(
       QString::fromStdString(bus_name(key)), QString::fromLatin1(kObjectPath),
       QString::fromLatin1(kInterface),
@@ -133,6 +134,8 @@ std::optional<Reply> hand_over_by_bus(const std::string& key, const wire::Reques
   // No copy running is an answer, not a reason to start one.
   call.setAutoStartService(false);
   if (request.request == Request::switch_to) call << QByteArray::fromStdString(request.name);
+  // The bus tells of no copy running only in its answer: the call counts as on its way.
+  if (on_its_way) on_its_way();
   // The running copy may wait for its user to answer the save question: no time limit.
   const QDBusMessage answer = QDBusConnection::sessionBus().call(call, QDBus::Block, INT_MAX);
   Reply reply;

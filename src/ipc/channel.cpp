@@ -29,7 +29,7 @@ Listening HandoverServer::listen(const std::filesystem::path& ini, std::string& 
 }
 
 std::optional<Reply> hand_over(const std::filesystem::path& ini,
-                               const wire::RequestMessage& request) {
+                               const wire::RequestMessage& request, const OnItsWay& on_its_way) {
   // Qt's bus and socket objects need an application object; a command line has none yet.
   static int argc = 1;
   static char name[] = "zorvek";
@@ -37,7 +37,8 @@ std::optional<Reply> hand_over(const std::filesystem::path& ini,
   std::optional<QCoreApplication> application;
   if (QCoreApplication::instance() == nullptr) application.emplace(argc, argv);
   const std::string key = address_key(ini);
-  return use_bus() ? hand_over_by_bus(key, request) : hand_over_by_socket(key, request);
+  return use_bus() ? hand_over_by_bus(key, request, on_its_way)
+                   : hand_over_by_socket(key, request, on_its_way);
 }
 
 }  // namespace zorvek::ipc

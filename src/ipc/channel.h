@@ -4,6 +4,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -43,16 +44,22 @@ class HandoverServer {
   std::unique_ptr<Endpoint> endpoint_;
 };
 
+// Called once a request is on its way to a running copy, before the wait for its reply.
+using OnItsWay = std::function<void()>;
+
 // The other end: hands request over to the copy running for ini and waits, as long as it takes,
 // for its reply. Nothing when no copy runs for ini.
 std::optional<Reply> hand_over(const std::filesystem::path& ini,
-                               const wire::RequestMessage& request);
+                               const wire::RequestMessage& request,
+                               const OnItsWay& on_its_way = {});
 
 // The two ways on Linux, chosen by channel.cpp. (Windows has one, a named pipe.)
 std::unique_ptr<Endpoint> make_bus_endpoint(Handler& handler);
 std::unique_ptr<Endpoint> make_socket_endpoint(Handler& handler);
-std::optional<Reply> hand_over_by_bus(const std::string& key, const wire::RequestMessage& request);
+std::optional<Reply> hand_over_by_bus(const std::string& key, const wire::RequestMessage& request,
+                                      const OnItsWay& on_its_way);
 std::optional<Reply> hand_over_by_socket(const std::string& key,
-                                         const wire::RequestMessage& request);
+                                         const wire::RequestMessage& request,
+                                         const OnItsWay& on_its_way);
 
 }  // namespace zorvek::ipc

@@ -332,7 +332,8 @@ std::unique_ptr<Endpoint> make_socket_endpoint(Handler& handler) {
 }
 
 std::optional<Reply> hand_over_by_socket(const std::string& key,
-                                         const wire::RequestMessage& request) {
+                                         const wire::RequestMessage& request,
+                                         const OnItsWay& on_its_way) {
   std::string error;
   const auto folder = socket_folder(error);
   if (!folder) return std::nullopt;
@@ -345,6 +346,7 @@ std::optional<Reply> hand_over_by_socket(const std::string& key,
     close(fd);
     return failed;
   }
+  if (on_its_way) on_its_way();
   std::string received;
   char buffer[4096];
   for (;;) {

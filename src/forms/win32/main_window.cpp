@@ -2,7 +2,6 @@
 
 #include <commctrl.h>
 #include <commdlg.h>
-#include <ole2.h>
 #include <shellapi.h>
 #include <windowsx.h>
 
@@ -14,6 +13,7 @@
 #include "editor/window_fit.h"
 #include "forms/win32/program_icon.h"
 #include "platform/autostart.h"
+#include "platform/win32/com_library.h"
 #include "platform/win32/gui_text.h"
 
 namespace zorvek {
@@ -747,7 +747,7 @@ void MainWindowWin32::choose_active_files() {
   // more memory than all the rest of a program that sits in the tray.
   using OpenFileName = BOOL(WINAPI*)(LPOPENFILENAMEW);
   static const OpenFileName open_file_name = [] {
-    OleInitialize(nullptr);
+    win32::ole_initialize();
     HMODULE dialogs = LoadLibraryW(L"comdlg32.dll");
     return dialogs != nullptr ? reinterpret_cast<OpenFileName>(reinterpret_cast<void*>(
                                     GetProcAddress(dialogs, "GetOpenFileNameW")))

@@ -300,7 +300,7 @@ Listening HandoverServer::listen(const std::filesystem::path& ini, std::string& 
 }
 
 std::optional<Reply> hand_over(const std::filesystem::path& ini,
-                               const wire::RequestMessage& request) {
+                               const wire::RequestMessage& request, const OnItsWay& on_its_way) {
   const std::optional<std::wstring> name = ipc::win32::pipe_name(address_key(ini));
   if (!name) return std::nullopt;
   Handle pipe;
@@ -320,6 +320,7 @@ std::optional<Reply> hand_over(const std::filesystem::path& ini,
       written != bytes.size()) {
     return no_answer();
   }
+  if (on_its_way) on_its_way();
   std::string received;
   char buffer[kBuffer];
   for (;;) {

@@ -7,6 +7,7 @@
 #include <cwchar>
 #include <system_error>
 
+#include "platform/win32/com_library.h"
 #include "platform/win32/handle.h"
 #include "platform/win32/system_message.h"
 #include "store/environment_store.h"
@@ -37,7 +38,7 @@ std::filesystem::path known_folder(REFKNOWNFOLDERID id, const wchar_t* variable)
   PWSTR folder = nullptr;
   std::filesystem::path path;
   if (SUCCEEDED(SHGetKnownFolderPath(id, KF_FLAG_DEFAULT, nullptr, &folder))) path = folder;
-  CoTaskMemFree(folder);
+  win32::com_free(folder);
   return path;
 }
 

@@ -1,9 +1,10 @@
 #include "platform/win32/win32_shell.h"
 
-#include <objbase.h>
-#include <shellapi.h>
 #include <windows.h>
 
+#include <shellapi.h>
+
+#include "platform/win32/com_library.h"
 #include "platform/win32/wide_text.h"
 
 namespace zorvek {
@@ -34,16 +35,18 @@ OpenResult open_result_of(unsigned long error, long long old_code) {
   }
 }
 
-Win32Shell::Win32Shell() {
-  const HRESULT result = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
-  com_ready_ = result == S_OK || result == S_FALSE;
+void Win32Shell::prepare_com() {
+  if (com_tried_) return;
+  com_tried_ = true;
+  com_ready_ = win32::com_initialize();
 }
 
 Win32Shell::~Win32Shell() {
-  if (com_ready_) CoUninitialize();
+  if (com_ready_) win32::com_uninitialize();
 }
 
 OpenResult Win32Shell::open(const std::string& file, const std::string& directory) {
+  prepare_com();
   const std::wstring wide_file = win32::cp932_to_wide(file);
   const std::wstring wide_directory = win32::cp932_to_wide(directory);
   SHELLEXECUTEINFOW info{};

@@ -11,8 +11,7 @@ namespace zorvek {
 
 class Win32Shell : public Shell {
  public:
-  // Prepares the thread for the shell's COM objects, which some file types' handlers need.
-  Win32Shell();
+  Win32Shell() = default;
   ~Win32Shell() override;
   Win32Shell(const Win32Shell&) = delete;
   Win32Shell& operator=(const Win32Shell&) = delete;
@@ -20,6 +19,12 @@ class Win32Shell : public Shell {
   OpenResult open(const std::string& file, const std::string& directory) override;
 
  private:
+  // Prepares the thread for the shell's COM objects, which some file types' handlers need. Done
+  // at the first opening, not at start: COM's libraries would stay in the memory of a program
+  // that may sit in the tray for days without opening anything.
+  void prepare_com();
+
+  bool com_tried_ = false;
   bool com_ready_ = false;
 };
 
