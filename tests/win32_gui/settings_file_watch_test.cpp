@@ -16,8 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr UINT kChanged = WM_APP + 7;
-
 // A fresh folder of its own under the temporary folder, removed afterwards.
 class Folder {
  public:
@@ -48,32 +46,21 @@ void write(const fs::path& file, const std::string& bytes) {
   CloseHandle(h);
 }
 
-// Whether kChanged reaches window within wait, the message loop running meanwhile.
-bool told(HWND window, std::chrono::milliseconds wait) {
+// Whether the watch tells of a change within wait, the way the program's message loop takes it.
+bool told(Win32SettingsFileWatch& watch, const int& calls, std::chrono::milliseconds wait) {
+  const int before = calls;
   const ULONGLONG end = GetTickCount64() + static_cast<ULONGLONG>(wait.count());
   for (;;) {
-    MSG msg{};
-    while (PeekMessageW(&msg, window, 0, 0, PM_REMOVE)) {
-      if (msg.message == kChanged) return true;
-      DispatchMessageW(&msg);
-    }
     const ULONGLONG now = GetTickCount64();
     if (now >= end) return false;
-    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+    const auto& events = watch.events();
+    const DWORD woken = WaitForMultipleObjects(static_cast<DWORD>(events.size()), events.data(),
+                                               FALSE, static_cast<DWORD>(end - now));
+    if (woken >= WAIT_OBJECT_0 + events.size()) return false;
+    watch.take_changes();
+    if (calls > before) return true;
   }
 }
-
-class Window {
- public:
-  Window()
-      : hwnd_(CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr,
-                              GetModuleHandleW(nullptr), nullptr)) {}
-  ~Window() { DestroyWindow(hwnd_); }
-  HWND get() const { return hwnd_; }
-
- private:
-  HWND hwnd_;
-};
 
 TEST(Win32SettingsFileWatch, ChangesToTheFileReachTheMessageLoopAndOthersDoNot) {
   struct Case {
@@ -111,32 +98,60 @@ TEST(Win32SettingsFileWatch, ChangesToTheFileReachTheMessageLoopAndOthersDoNot) 
     Folder folder;
     const fs::path ini = folder.path() / L"joutai.INI";
     write(ini, "[system]\r\n");
-    Window window;
-    Win32SettingsFileWatch watch(ini, window.get(), kChanged);
+    int calls = 0;
+    Win32SettingsFileWatch watch(ini, [&] { ++calls; });
     ASSERT_TRUE(watch.watching());
     c.change(ini);
-    EXPECT_EQ(told(window.get(), std::chrono::milliseconds(c.tells ? 3000 : 700)), c.tells);
+    EXPECT_EQ(told(watch, calls, std::chrono::milliseconds(c.tells ? 3000 : 700)), c.tells);
   }
 }
 
-TEST(Win32SettingsFileWatch, NothingIsPostedOnceTheWatchIsGone) {
-  Folder folder;
-  const fs::path ini = folder.path() / L"joutai.INI";
-  write(ini, "[system]\r\n");
-  Window window;
-  {
-    Win32SettingsFileWatch watch(ini, window.get(), kChanged);
+// The watch stays with the folder's path: a folder removed and made again, or moved away and
+// back (as a restore from the recycle bin does), is watched again, and the file in it read afresh.
+TEST(Win32SettingsFileWatch, AFolderRemovedOrMovedAwayAndBackIsWatchedAgain) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& folder)> away;
+    std::function<void(const fs::path& folder)> back;
+  };
+  const auto aside = [](const fs::path& folder) { return fs::path(folder.wstring() + L"-moved"); };
+  const Case cases[] = {
+      {"removed and made again", [](const fs::path& folder) { fs::remove_all(folder); },
+       [](const fs::path& folder) {
+         fs::create_directories(folder);
+         write(folder / L"joutai.INI", "[b]\r\n");
+       }},
+      {"moved away and back", [&](const fs::path& folder) { fs::rename(folder, aside(folder)); },
+       [&](const fs::path& folder) { fs::rename(aside(folder), folder); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Folder parent;
+    const fs::path folder = parent.path() / L"設定";
+    fs::create_directories(folder);
+    const fs::path ini = folder / L"joutai.INI";
+    write(ini, "[system]\r\n");
+    int calls = 0;
+    Win32SettingsFileWatch watch(ini, [&] { ++calls; });
     ASSERT_TRUE(watch.watching());
+    c.away(folder);
+    EXPECT_TRUE(told(watch, calls, std::chrono::milliseconds(3000))) << "the folder went";
+    c.back(folder);
+    EXPECT_TRUE(told(watch, calls, std::chrono::milliseconds(3000))) << "the folder came back";
+    EXPECT_TRUE(watch.watching());
+    write(ini, "[a]\r\n");
+    EXPECT_TRUE(told(watch, calls, std::chrono::milliseconds(3000))) << "the file written";
   }
-  write(ini, "[a]\r\n");
-  EXPECT_FALSE(told(window.get(), std::chrono::milliseconds(700)));
 }
 
-TEST(Win32SettingsFileWatch, AFolderThatIsNotThereIsNotWatched) {
-  Folder folder;
-  Window window;
-  Win32SettingsFileWatch watch(folder.path() / L"gone" / L"joutai.INI", window.get(), kChanged);
+TEST(Win32SettingsFileWatch, AFolderThatIsNotThereIsWatchedOnceMade) {
+  Folder parent;
+  int calls = 0;
+  Win32SettingsFileWatch watch(parent.path() / L"later" / L"joutai.INI", [&] { ++calls; });
   EXPECT_FALSE(watch.watching());
+  fs::create_directories(parent.path() / L"later");
+  EXPECT_TRUE(told(watch, calls, std::chrono::milliseconds(3000)));
+  EXPECT_TRUE(watch.watching());
 }
 
 }  // namespace

@@ -26,7 +26,6 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 constexpr UINT kMarkMessage = WM_APP + 2;
 constexpr UINT kDroppedMessage = WM_APP + 3;
 // joutai.INI may have changed on disk.
-constexpr UINT kSettingsMessage = WM_APP + 4;
 
 // The window's timers.
 enum : UINT_PTR {
@@ -200,8 +199,11 @@ MainWindowWin32::MainWindowWin32(const Desktop& desktop, const std::filesystem::
   About_dlg = std::make_unique<VersionDialogWin32>(desktop.shell, *prompts_);
   controller_->form_create();
   // joutai.INI edited or replaced by hand while the program runs: the menus follow it.
-  settings_watch_ = std::make_unique<Win32SettingsFileWatch>(controller_->joutai_ini().path(),
-                                                             hwnd_, kSettingsMessage);
+  settings_watch_ =
+      std::make_unique<Win32SettingsFileWatch>(controller_->joutai_ini().path(), [this] {
+        // Restarted by each change: the file is read once a burst of them has settled.
+        SetTimer(hwnd_, kSettingsSettleTimer, kSettingsSettleMs, nullptr);
+      });
   mark_kill_targets();
   // The list was read before the window existed; a window shown at once shows it read again, with
   // its own title in it. (From the tray, the list is read afresh at every showing.)
@@ -563,15 +565,30 @@ void MainWindowWin32::show_and_activate() {
 }
 
 int MainWindowWin32::run() {
-  MSG msg{};
-  while (GetMessageW(&msg, nullptr, 0, 0) > 0) {
-    if (take_key(msg)) continue;
-    if (TranslateAcceleratorW(hwnd_, keys_, &msg) != 0) continue;
-    if (IsDialogMessageW(hwnd_, &msg) != 0) continue;
-    TranslateMessage(&msg);
-    DispatchMessageW(&msg);
+  std::vector<HANDLE> changes;
+  for (HANDLE event : settings_watch_->events()) {
+    if (event != nullptr) changes.push_back(event);
   }
-  return static_cast<int>(msg.wParam);
+  const auto events = static_cast<DWORD>(changes.size());
+  for (;;) {
+    // The watch on joutai.INI is taken here, between messages: while a dialog or menu runs its
+    // own loop, its changes wait for it to close, as the editor's following them would anyway.
+    const DWORD woken = MsgWaitForMultipleObjectsEx(events, changes.data(), INFINITE, QS_ALLINPUT,
+                                                    MWMO_INPUTAVAILABLE);
+    if (woken < WAIT_OBJECT_0 + events) {
+      settings_watch_->take_changes();
+      continue;
+    }
+    MSG msg{};
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WM_QUIT) return static_cast<int>(msg.wParam);
+      if (take_key(msg)) continue;
+      if (TranslateAcceleratorW(hwnd_, keys_, &msg) != 0) continue;
+      if (IsDialogMessageW(hwnd_, &msg) != 0) continue;
+      TranslateMessage(&msg);
+      DispatchMessageW(&msg);
+    }
+  }
 }
 
 bool MainWindowWin32::take_key(const MSG& msg) {
@@ -968,10 +985,6 @@ LRESULT MainWindowWin32::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       break;
     case WM_TIMER:
       on_timer(wparam);
-      return 0;
-    case kSettingsMessage:
-      // Restarted by each change: the file is read once a burst of them has settled.
-      SetTimer(hwnd_, kSettingsSettleTimer, kSettingsSettleMs, nullptr);
       return 0;
     case WM_GETMINMAXINFO: {
       if (kill_lst == nullptr) break;

@@ -1,6 +1,8 @@
 #include "platform/win32/settings_file_watch.h"
 
 #include <cstddef>
+#include <system_error>
+#include <utility>
 
 namespace zorvek {
 
@@ -8,7 +10,7 @@ namespace {
 
 // Whether any of the change records is about name. Names are compared as the file system does,
 // ignoring case.
-bool names_file(const std::byte* records, DWORD size, const std::wstring& name) {
+bool names(const std::byte* records, DWORD size, const std::wstring& name) {
   DWORD offset = 0;
   while (offset + sizeof(FILE_NOTIFY_INFORMATION) <= size) {
     const auto* record = reinterpret_cast<const FILE_NOTIFY_INFORMATION*>(records + offset);
@@ -25,65 +27,103 @@ bool names_file(const std::byte* records, DWORD size, const std::wstring& name) 
 
 }  // namespace
 
-Win32SettingsFileWatch::Win32SettingsFileWatch(const std::filesystem::path& file, HWND window,
-                                               UINT message)
-    : name_(file.filename().wstring()), window_(window), message_(message) {
-  std::filesystem::path folder = file.parent_path();
-  if (folder.empty()) folder = L".";
+Win32SettingsFileWatch::FolderChanges::FolderChanges(DWORD filter) : filter_(filter) {
+  pending_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+}
+
+Win32SettingsFileWatch::FolderChanges::~FolderChanges() {
+  close();
+  if (pending_.hEvent != nullptr) CloseHandle(pending_.hEvent);
+}
+
+bool Win32SettingsFileWatch::FolderChanges::open(const std::filesystem::path& folder) {
+  close();
+  if (pending_.hEvent == nullptr) return false;
+  // Others may still rename or remove the folder while it is watched.
   folder_ = CreateFileW(folder.c_str(), FILE_LIST_DIRECTORY,
                         FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                         OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OVERLAPPED, nullptr);
+  if (folder_ == INVALID_HANDLE_VALUE) return false;
+  // The system keeps changes only from the first request on: asked at once, so that a change
+  // made right after this counts.
+  if (!ask()) {
+    close();
+    return false;
+  }
+  return true;
+}
+
+void Win32SettingsFileWatch::FolderChanges::close() {
   if (folder_ == INVALID_HANDLE_VALUE) return;
-  stop_ = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  pending_.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  // Asked here rather than in the thread: the system keeps changes only from the first request
-  // on, and a change made right after construction must count.
-  if (stop_ == nullptr || pending_.hEvent == nullptr || !ask()) {
-    CloseHandle(folder_);
-    folder_ = INVALID_HANDLE_VALUE;
+  DWORD ignored = 0;
+  if (CancelIoEx(folder_, &pending_) || GetLastError() != ERROR_NOT_FOUND) {
+    GetOverlappedResult(folder_, &pending_, &ignored, TRUE);
+  }
+  CloseHandle(folder_);
+  folder_ = INVALID_HANDLE_VALUE;
+  ResetEvent(pending_.hEvent);
+}
+
+bool Win32SettingsFileWatch::FolderChanges::ask() {
+  ResetEvent(pending_.hEvent);
+  return ReadDirectoryChangesW(folder_, records_, sizeof records_, FALSE, filter_, nullptr,
+                               &pending_, nullptr) != FALSE;
+}
+
+Win32SettingsFileWatch::FolderChanges::Came Win32SettingsFileWatch::FolderChanges::take(
+    const std::wstring& name) {
+  if (!watching() || WaitForSingleObject(pending_.hEvent, 0) != WAIT_OBJECT_0) {
+    return Came::nothing;
+  }
+  DWORD size = 0;
+  const bool read = GetOverlappedResult(folder_, &pending_, &size, FALSE) != FALSE;
+  // The folder itself gone or no longer readable (removed, on Windows): nothing more will come.
+  if (!read && GetLastError() != ERROR_NOTIFY_ENUM_DIR) {
+    close();
+    return Came::lost;
+  }
+  // No records: more changed than the buffer could hold, name among them perhaps.
+  const bool named = !read || size == 0 || names(records_, size, name);
+  if (!ask()) {
+    close();
+    return Came::lost;
+  }
+  return named ? Came::name : Came::other;
+}
+
+Win32SettingsFileWatch::Win32SettingsFileWatch(const std::filesystem::path& file,
+                                               std::function<void()> changed)
+    : folder_path_(file.parent_path().empty() ? std::filesystem::path(L".") : file.parent_path()),
+      file_name_(file.filename().wstring()),
+      changed_(std::move(changed)),
+      events_{folder_.event(), parent_.event()} {
+  std::error_code ignored;
+  if (auto absolute = std::filesystem::absolute(folder_path_, ignored); !ignored) {
+    folder_path_ = absolute;
+  }
+  folder_name_ = folder_path_.filename().wstring();
+  folder_.open(folder_path_);
+  // A folder at the top of a drive has no parent, and nothing can take its place.
+  if (folder_path_.has_parent_path() && folder_path_.parent_path() != folder_path_ &&
+      !folder_name_.empty()) {
+    parent_.open(folder_path_.parent_path());
+  }
+}
+
+Win32SettingsFileWatch::~Win32SettingsFileWatch() = default;
+
+void Win32SettingsFileWatch::take_changes() {
+  using Came = FolderChanges::Came;
+  const Came in_folder = folder_.take(file_name_);
+  const Came in_parent = parent_.take(folder_name_);
+  // The folder removed, moved away, or made again: what is at its path now is watched, and the
+  // file in it may be another.
+  if (in_folder == Came::lost || in_parent == Came::name) {
+    folder_.open(folder_path_);
+    changed_();
     return;
   }
-  thread_ = std::thread([this] { watch(); });
-}
-
-Win32SettingsFileWatch::~Win32SettingsFileWatch() {
-  if (thread_.joinable()) {
-    SetEvent(stop_);
-    thread_.join();
-  }
-  for (HANDLE event : {stop_, pending_.hEvent}) {
-    if (event != nullptr) CloseHandle(event);
-  }
-  if (folder_ != INVALID_HANDLE_VALUE) CloseHandle(folder_);
-}
-
-bool Win32SettingsFileWatch::ask() {
-  ResetEvent(pending_.hEvent);
-  // Renames and new files show as file names; a write in place as the last write time or size.
-  return ReadDirectoryChangesW(
-             folder_, records_, sizeof records_, FALSE,
-             FILE_NOTIFY_CHANGE_FILE_NAME | FILE_NOTIFY_CHANGE_LAST_WRITE | FILE_NOTIFY_CHANGE_SIZE,
-             nullptr, &pending_, nullptr) != FALSE;
-}
-
-void Win32SettingsFileWatch::watch() {
-  for (;;) {
-    const HANDLE events[] = {stop_, pending_.hEvent};
-    const DWORD woken = WaitForMultipleObjects(2, events, FALSE, INFINITE);
-    DWORD size = 0;
-    if (woken != WAIT_OBJECT_0 + 1) {
-      CancelIoEx(folder_, &pending_);
-      GetOverlappedResult(folder_, &pending_, &size, TRUE);
-      return;
-    }
-    const bool read = GetOverlappedResult(folder_, &pending_, &size, FALSE) != FALSE;
-    // The folder itself gone or no longer readable: nothing more will come.
-    if (!read && GetLastError() != ERROR_NOTIFY_ENUM_DIR) return;
-    // No records: more changed than the buffer could hold, the file's among them perhaps.
-    const bool seen = !read || size == 0 || names_file(records_, size, name_);
-    if (!ask()) return;
-    if (seen) PostMessageW(window_, message_, 0, 0);
-  }
+  if (in_folder == Came::name) changed_();
 }
 
 }  // namespace zorvek
