@@ -94,4 +94,58 @@ WindowSizes GivenSizes::to_store() const {
   return out;
 }
 
+int KeptWindowSettings::value(WindowProperty p, const std::optional<WindowSizes>& now,
+                              std::optional<bool> maximized_now) const {
+  GivenSizes given = sizes_;
+  if (now) given.shown(*now);
+  const WindowSizes sizes = given.to_store();
+  switch (p) {
+    case WindowProperty::log_checked:
+      break;
+    case WindowProperty::form_width:
+      return sizes.form_width;
+    case WindowProperty::form_height:
+      return sizes.form_height;
+    case WindowProperty::active_height:
+      return sizes.active_height;
+    case WindowProperty::kill_height:
+      return sizes.kill_height;
+    case WindowProperty::split_top:
+      return sizes.split_top;
+    case WindowProperty::maximized:
+      // A window never shown keeps what was stored.
+      return maximized_now.value_or(maximized_) ? 1 : 0;
+  }
+  return 0;
+}
+
+bool KeptWindowSettings::take(WindowProperty p, int value) {
+  WindowSizes& stored = sizes_.stored();
+  switch (p) {
+    case WindowProperty::log_checked:
+      return false;
+    case WindowProperty::form_width:
+      stored.form_width = value;
+      return true;
+    case WindowProperty::form_height:
+      stored.form_height = value;
+      return true;
+    case WindowProperty::kill_height:
+      stored.kill_height = value;
+      return true;
+    case WindowProperty::active_height:
+      // The launch group fills, and the splitter sits on, whatever the kill group leaves: kept
+      // only to be written back as read.
+      stored.active_height = value;
+      return false;
+    case WindowProperty::split_top:
+      stored.split_top = value;
+      return false;
+    case WindowProperty::maximized:
+      maximized_ = value != 0;
+      return true;
+  }
+  return false;
+}
+
 }  // namespace zorvek

@@ -69,6 +69,31 @@ class GivenSizes {
   std::optional<WindowSizes> shown_before_;
 };
 
+// What the main window keeps of its settings from start to end, the same for every toolkit: the
+// sizes and state the settings ask for at its first showing, and which sizes the user has given it
+// since. (The log switch is the window's menu's own.)
+class KeptWindowSettings {
+ public:
+  // The sizes the settings ask for (the designed ones until read), and which the user gave.
+  GivenSizes& sizes() { return sizes_; }
+  const WindowSizes& wanted() const { return sizes_.stored(); }
+  // Whether the window is to come back maximized at its first showing.
+  bool wanted_maximized() const { return maximized_; }
+
+  // The value to store for p: now, the window's sizes when it is shown in the normal state;
+  // maximized_now, whether it is maximized, once it has been placed.
+  int value(WindowProperty p, const std::optional<WindowSizes>& now,
+            std::optional<bool> maximized_now) const;
+  // Takes p's value as read: true when it changes how the window is placed (to be placed again
+  // if it has been already).
+  bool take(WindowProperty p, int value);
+
+ private:
+  // The designed sizes, the defaults of the settings.
+  GivenSizes sizes_{WindowSizes{641, 565, 257, 259, 257}};
+  bool maximized_ = false;
+};
+
 // Applies the stored settings; a missing key or one that is not a number leaves the property as
 // it is (the log check mark: off).
 void read_settei(const IniFile& ini, WindowProperties& window);

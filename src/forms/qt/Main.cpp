@@ -105,7 +105,7 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
     : executable_(executable) {
   setObjectName(QStringLiteral("main_frm"));
   setWindowTitle(ja("Zorvek ( 環境設定 )"));
-  resize(wanted_size_);
+  resize(wanted_size());
   // Files dropped from a file manager anywhere on the window join the launch list.
   setAcceptDrops(true);
   build_widgets();
@@ -153,7 +153,7 @@ Tmain_frm::Tmain_frm(const Desktop& desktop, const std::filesystem::path& execut
   // The kill group changes its height with the splitter and the window.
   kill_gbx->installEventFilter(this);
   connect(splitter1, &QSplitter::splitterMoved, this, [this] {
-    given_sizes_.divided();
+    kept_.sizes().divided();
     note_given_sizes();
   });
 
@@ -619,16 +619,17 @@ Tmain_frm::Placement Tmain_frm::plan_placement(bool centre) const {
   const QScreen* screen = this->screen();
   const QSize minimum = minimumSizeHint().expandedTo(minimumSize());
   const QRect available =
-      screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), wanted_size_);
+      screen != nullptr ? screen->availableGeometry() : QRect(QPoint(0, 0), wanted_size());
   // The window manager is asked once.
   if (!coming_frame_) coming_frame_ = coming_frame_margins(this);
   const QRect client =
-      fit_qt_window(QRect(pos(), wanted_size_), *coming_frame_, minimum, available, centre);
+      fit_qt_window(QRect(pos(), wanted_size()), *coming_frame_, minimum, available, centre);
   const QMargins margins = client_->layout()->contentsMargins();
   const int total = client.height() - menuBar()->heightForWidth(client.width()) - margins.top() -
                     margins.bottom() - splitter1->handleWidth();
-  const int kill = fit_lower_part(wanted_kill_height_, total, top_pnl->minimumSizeHint().height(),
-                                  kill_gbx->minimumSizeHint().height());
+  const int kill =
+      fit_lower_part(kept_.wanted().kill_height, total, top_pnl->minimumSizeHint().height(),
+                     kill_gbx->minimumSizeHint().height());
   return {client, kill};
 }
 
@@ -649,9 +650,9 @@ void Tmain_frm::place_window() {
   const int kill = fit_lower_part(placement.kill_height, total, top_pnl->minimumSizeHint().height(),
                                   kill_gbx->minimumSizeHint().height());
   splitter1->setSizes({total - kill, kill});
-  given_sizes_.placed(width(), height());
+  kept_.sizes().placed(width(), height());
   // Maximized at the last end: it comes back so, and unmaximized to the size just given.
-  if (wanted_maximized_) setWindowState(windowState() | Qt::WindowMaximized);
+  if (kept_.wanted_maximized()) setWindowState(windowState() | Qt::WindowMaximized);
 }
 
 void Tmain_frm::keep_frame_on_screen() {
@@ -662,7 +663,7 @@ void Tmain_frm::keep_frame_on_screen() {
                                      screen->availableGeometry(), false);
   if (fitted == geometry()) return;
   setGeometry(fitted);
-  given_sizes_.placed(width(), height());
+  kept_.sizes().placed(width(), height());
 }
 
 bool Tmain_frm::eventFilter(QObject* watched, QEvent* event) {
@@ -822,7 +823,7 @@ void Tmain_frm::kankyou_entered() {
 void Tmain_frm::changeEvent(QEvent* event) {
   QMainWindow::changeEvent(event);
   if (event->type() == QEvent::WindowStateChange && isMaximized()) {
-    given_sizes_.maximized(sizes_now());
+    kept_.sizes().maximized(sizes_now());
   }
   // The minimize button sends the window to the tray, once the state change is through.
   if (event->type() == QEvent::WindowStateChange && isMinimized() && tray_available()) {
@@ -841,62 +842,19 @@ void Tmain_frm::FormDestroy() {
 }
 
 int Tmain_frm::property(WindowProperty p) const {
-  GivenSizes given = given_sizes_;
+  if (p == WindowProperty::log_checked) return flg_log_mnu->isChecked() ? 1 : 0;
   // What the window has right now, once its layout is through.
-  if (shown_normal()) given.shown(sizes_now());
-  const WindowSizes sizes = given.to_store();
-  switch (p) {
-    case WindowProperty::log_checked:
-      return flg_log_mnu->isChecked() ? 1 : 0;
-    case WindowProperty::form_width:
-      return sizes.form_width;
-    case WindowProperty::form_height:
-      return sizes.form_height;
-    case WindowProperty::active_height:
-      return sizes.active_height;
-    case WindowProperty::kill_height:
-      return sizes.kill_height;
-    case WindowProperty::split_top:
-      return sizes.split_top;
-    case WindowProperty::maximized:
-      // A window never shown keeps what was stored.
-      return (placed_ ? isMaximized() : wanted_maximized_) ? 1 : 0;
-  }
-  return 0;
+  return kept_.value(p, shown_normal() ? std::optional(sizes_now()) : std::nullopt,
+                     placed_ ? std::optional(isMaximized()) : std::nullopt);
 }
 
 void Tmain_frm::set_property(WindowProperty p, int value) {
-  WindowSizes& stored = given_sizes_.stored();
-  switch (p) {
-    case WindowProperty::log_checked:
-      flg_log_mnu->setChecked(value != 0);
-      return;
-    case WindowProperty::form_width:
-      stored.form_width = value;
-      wanted_size_.setWidth(value);
-      break;
-    case WindowProperty::form_height:
-      stored.form_height = value;
-      wanted_size_.setHeight(value);
-      break;
-    case WindowProperty::kill_height:
-      stored.kill_height = value;
-      wanted_kill_height_ = value;
-      break;
-    case WindowProperty::active_height:
-      // The launch group fills, and the splitter sits on, whatever the kill group leaves: kept
-      // only to be written back as read.
-      stored.active_height = value;
-      return;
-    case WindowProperty::split_top:
-      stored.split_top = value;
-      return;
-    case WindowProperty::maximized:
-      wanted_maximized_ = value != 0;
-      break;
+  if (p == WindowProperty::log_checked) {
+    flg_log_mnu->setChecked(value != 0);
+    return;
   }
   // Applied, within the screen and the controls' needs, when the window is first shown.
-  if (placed_) {
+  if (kept_.take(p, value) && placed_) {
     placed_ = false;
     place_window();
   }
@@ -920,7 +878,7 @@ void Tmain_frm::note_given_sizes() {
   // the window is becoming maximized.
   QTimer::singleShot(0, this, [this] {
     sizes_due_ = false;
-    if (shown_normal()) given_sizes_.shown(sizes_now());
+    if (shown_normal()) kept_.sizes().shown(sizes_now());
   });
 }
 

@@ -190,14 +190,12 @@ class Tmain_frm : public QMainWindow, private WindowProperties, private AppContr
   QMenu* tray_pop = nullptr;
   QSystemTrayIcon* TrayIcon1 = nullptr;
 
-  // The stored sizes, until the window is first shown: the client area and kill_gbx's height.
-  // The splitter and the launch-list group above it follow from kill_gbx.
-  QSize wanted_size_{641, 565};
-  int wanted_kill_height_ = 259;
-  bool wanted_maximized_ = false;
+  // The settings' sizes and state, applied when the window is first shown (the client area and
+  // kill_gbx's height: the splitter and the launch-list group above it follow from kill_gbx), and
+  // the sizes the user has given the window.
+  KeptWindowSettings kept_;
+  QSize wanted_size() const { return {kept_.wanted().form_width, kept_.wanted().form_height}; }
   bool sizes_due_ = false;
-  // Starts with the designed sizes, the defaults of the settings.
-  GivenSizes given_sizes_{WindowSizes{641, 565, 257, 259, 257}};
   // The frame the window manager will put around the window, asked before it is first shown.
   mutable std::optional<QMargins> coming_frame_;
   bool placed_ = false;

@@ -543,19 +543,19 @@ void MainWindowWin32::place_window() {
   GetMonitorInfoW(MonitorFromWindow(hwnd_, MONITOR_DEFAULTTOPRIMARY), &monitor);
   const RECT& work = monitor.rcWork;
   const Box fitted =
-      fit_window({0, 0, px(wanted_width_), px(wanted_height_)}, {},
+      fit_window({0, 0, px(kept_.wanted().form_width), px(kept_.wanted().form_height)}, {},
                  {frame.right - frame.left, frame.bottom - frame.top},
                  {work.left, work.top, work.right - work.left, work.bottom - work.top}, true);
-  kill_height_ = px(wanted_kill_height_);
+  kill_height_ = px(kept_.wanted().kill_height);
   SetWindowPos(hwnd_, nullptr, fitted.x, fitted.y, fitted.width, fitted.height,
                SWP_NOZORDER | SWP_NOACTIVATE);
   layout();
-  given_sizes_.placed(dots(fitted.width), dots(fitted.height));
+  kept_.sizes().placed(dots(fitted.width), dots(fitted.height));
 }
 
 int MainWindowWin32::show_command(bool first) const {
   // Maximized at the last end: it comes back so, and unmaximized to the size just given.
-  if (first && wanted_maximized_) return SW_SHOWMAXIMIZED;
+  if (first && kept_.wanted_maximized()) return SW_SHOWMAXIMIZED;
   return IsIconic(hwnd_) ? SW_RESTORE : SW_SHOW;
 }
 
@@ -1052,7 +1052,7 @@ LRESULT MainWindowWin32::handle(UINT message, WPARAM wparam, LPARAM lparam) {
       } else if (splitting_) {
         splitting_ = false;
         ReleaseCapture();
-        given_sizes_.divided();
+        kept_.sizes().divided();
         note_given_sizes();
       }
       return 0;
@@ -1117,62 +1117,18 @@ void MainWindowWin32::FormDestroy() {
 }
 
 int MainWindowWin32::property(WindowProperty p) const {
-  GivenSizes given = given_sizes_;
-  // What the window has right now.
-  if (shown_normal()) given.shown(sizes_now());
-  const WindowSizes sizes = given.to_store();
-  switch (p) {
-    case WindowProperty::log_checked:
-      return log_item_->checked() ? 1 : 0;
-    case WindowProperty::form_width:
-      return sizes.form_width;
-    case WindowProperty::form_height:
-      return sizes.form_height;
-    case WindowProperty::active_height:
-      return sizes.active_height;
-    case WindowProperty::kill_height:
-      return sizes.kill_height;
-    case WindowProperty::split_top:
-      return sizes.split_top;
-    case WindowProperty::maximized:
-      // A window never shown keeps what was stored.
-      return (placed_ ? IsZoomed(hwnd_) != FALSE : wanted_maximized_) ? 1 : 0;
-  }
-  return 0;
+  if (p == WindowProperty::log_checked) return log_item_->checked() ? 1 : 0;
+  return kept_.value(p, shown_normal() ? std::optional(sizes_now()) : std::nullopt,
+                     placed_ ? std::optional(IsZoomed(hwnd_) != FALSE) : std::nullopt);
 }
 
 void MainWindowWin32::set_property(WindowProperty p, int value) {
-  WindowSizes& stored = given_sizes_.stored();
-  switch (p) {
-    case WindowProperty::log_checked:
-      log_item_->set_checked(value != 0);
-      return;
-    case WindowProperty::form_width:
-      stored.form_width = value;
-      wanted_width_ = value;
-      break;
-    case WindowProperty::form_height:
-      stored.form_height = value;
-      wanted_height_ = value;
-      break;
-    case WindowProperty::kill_height:
-      stored.kill_height = value;
-      wanted_kill_height_ = value;
-      break;
-    case WindowProperty::active_height:
-      // The launch group fills, and the splitter sits on, whatever the kill group leaves: kept
-      // only to be written back as read.
-      stored.active_height = value;
-      return;
-    case WindowProperty::split_top:
-      stored.split_top = value;
-      return;
-    case WindowProperty::maximized:
-      wanted_maximized_ = value != 0;
-      break;
+  if (p == WindowProperty::log_checked) {
+    log_item_->set_checked(value != 0);
+    return;
   }
   // Applied, within the screen and the controls' needs, when the window is first shown.
-  if (placed_) {
+  if (kept_.take(p, value) && placed_) {
     placed_ = false;
     place_window();
   }
@@ -1192,7 +1148,7 @@ bool MainWindowWin32::shown_normal() const {
 }
 
 void MainWindowWin32::note_given_sizes() {
-  if (shown_normal()) given_sizes_.shown(sizes_now());
+  if (shown_normal()) kept_.sizes().shown(sizes_now());
 }
 
 void MainWindowWin32::minimize_main_window() {

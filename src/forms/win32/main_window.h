@@ -154,13 +154,8 @@ class MainWindowWin32 : private WindowProperties, private AppControl {
   HACCEL keys_ = nullptr;
   std::map<UINT, std::function<void()>> commands_;
 
-  // The stored sizes at 96 dpi, until the window is first shown: the whole window and kill_gbx.
-  int wanted_width_ = 641;
-  int wanted_height_ = 565;
-  int wanted_kill_height_ = 259;
-  bool wanted_maximized_ = false;
-  // Starts with the designed sizes, the defaults of the settings.
-  GivenSizes given_sizes_{WindowSizes{641, 565, 257, 259, 257}};
+  // The settings' sizes (at 96 dpi) and state, and the sizes the user has given the window.
+  KeptWindowSettings kept_;
   // The kill group's height in pixels, kept when the window is resized; the splitter moves it.
   int kill_height_ = 0;
   // Where the splitter's bar is, from the last layout, in pixels.
