@@ -6,13 +6,11 @@
 #include <QSystemTrayIcon>
 
 #include "cli/console.h"
-#include "cli/console_prompts.h"
+#include "cli/editor_copy.h"
 #include "cli/running_copy.h"
 #include "cli/waiting_handover.h"
-#include "editor/command.h"
 #include "forms/qt/Main.h"
 #include "ipc/address.h"
-#include "ipc/channel.h"
 #include "platform/codec.h"
 #include "platform/gio/gio_shell.h"
 #include "platform/gio/session_bus.h"
@@ -51,75 +49,50 @@ int main(int argc, char** argv) {
   font.setPixelSize(12);
   QApplication::setFont(font);
 
-  int status = 0;
   zorvek::QtPrompts prompts(nullptr);
-  // Else the editor would start without environments and fail at every save without a reason.
-  if (const std::string problem =
-          zorvek::settings_folder_problem(zorvek::settings_path(executable));
-      !problem.empty()) {
-    zorvek::cli::print_error(problem);
-    prompts.show_error(problem);
-    return static_cast<int>(zorvek::ipc::Status::failed);
-  }
-  zorvek::run_command(prompts, [&] {
-    // Listening from the start, before the start-up question about kept edits: a command given
-    // meanwhile waits for the editor instead of going to a second copy.
-    zorvek::cli::WaitingHandover handover;
-    zorvek::ipc::HandoverServer server(handover);
-    std::string error;
-    switch (server.listen(zorvek::settings_path(executable), error)) {
-      case zorvek::ipc::Listening::yes:
-        break;
-      case zorvek::ipc::Listening::taken:
-        // Another copy started at the same moment and answers for the file first.
-        status = zorvek::cli::show_running_copy(zorvek::settings_path(executable)).value_or(0);
-        return;
-      case zorvek::ipc::Listening::unavailable:
-        zorvek::cli::print_error(zorvek::jp("コマンドラインからの操作を受け付けられません: ") +
-                                 zorvek::codec::to_cp932(error));
-        break;
-    }
-    zorvek::SessionWindowSystem desktop_windows;
-    zorvek::OwnWindowsFirst windows(desktop_windows,
-                                    zorvek::claim_own_windows(desktop_windows.kind()));
-    zorvek::GioShell shell;
-    zorvek::SystemClock clock;
-    zorvek::QtScheduler scheduler(&app);
+  return zorvek::cli::run_editor_copy(
+      prompts, zorvek::settings_path(executable), [&](zorvek::cli::WaitingHandover& handover) {
+        zorvek::SessionWindowSystem desktop_windows;
+        zorvek::OwnWindowsFirst windows(desktop_windows,
+                                        zorvek::claim_own_windows(desktop_windows.kind()));
+        zorvek::GioShell shell;
+        zorvek::SystemClock clock;
+        zorvek::QtScheduler scheduler(&app);
 
-    zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock, &scheduler}, executable,
-                               QSystemTrayIcon::isSystemTrayAvailable());
-    zorvek::MainController& controller = main_frm.controller();
-    zorvek::cli::RunningCopy running(
-        controller, [&] { controller.settei_pop_click(); },
-        [&](std::function<void()> step) {
-          zorvek::after_modal_dialogs(&main_frm, std::move(step));
+        zorvek::Tmain_frm main_frm(zorvek::Desktop{windows, shell, clock, &scheduler}, executable,
+                                   QSystemTrayIcon::isSystemTrayAvailable());
+        zorvek::MainController& controller = main_frm.controller();
+        zorvek::cli::RunningCopy running(
+            controller, [&] { controller.settei_pop_click(); },
+            [&](std::function<void()> step) {
+              zorvek::after_modal_dialogs(&main_frm, std::move(step));
+            });
+        handover.ready(running);
+        QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
+                         [&](QSessionManager& manager) {
+                           // Without leave to interact, a question could hang the session's end.
+                           if (!controller.end_of_session(manager.allowsInteraction())) {
+                             manager.cancel();
+                           }
+                         });
+        // joutai.INI edited or replaced by hand while the program runs: the menus follow it, once
+        // the program's own dialogs are closed.
+        zorvek::SettingsFileWatch settings_watch(controller.joutai_ini().path(), [&] {
+          zorvek::after_modal_dialogs(&main_frm, [&] { controller.follow_settings_file(); });
         });
-    handover.ready(running);
-    QObject::connect(&app, &QGuiApplication::commitDataRequest, &main_frm,
-                     [&](QSessionManager& manager) {
-                       // Without leave to interact, a question could hang the session's end.
-                       if (!controller.end_of_session(manager.allowsInteraction())) {
-                         manager.cancel();
-                       }
-                     });
-    // joutai.INI edited or replaced by hand while the program runs: the menus follow it, once the
-    // program's own dialogs are closed.
-    zorvek::SettingsFileWatch settings_watch(controller.joutai_ini().path(), [&] {
-      zorvek::after_modal_dialogs(&main_frm, [&] { controller.follow_settings_file(); });
-    });
-    // Signals and the loss of the display end it without losing the unsaved edits.
-    zorvek::OutsideEnd outside_end(controller);
-    zorvek::tell_when_first_shown(&main_frm, desktop_windows.notice());
-    if (command.action == zorvek::cli::Action::show) {
-      controller.settei_pop_click();
-    } else if (main_frm.starts_shown()) {
-      // On an ordinary start the program goes straight to the tray.
-      main_frm.show();
-      // Started by the user to edit (a first run, no tray): the keys go to it.
-      main_frm.activateWindow();
-    }
-    QApplication::exec();
-    main_frm.FormDestroy();
-  });
-  return status;
+        // Signals and the loss of the display end it without losing the unsaved edits.
+        zorvek::OutsideEnd outside_end(controller);
+        zorvek::tell_when_first_shown(&main_frm, desktop_windows.notice());
+        if (command.action == zorvek::cli::Action::show) {
+          controller.settei_pop_click();
+        } else if (main_frm.starts_shown()) {
+          // On an ordinary start the program goes straight to the tray.
+          main_frm.show();
+          // Started by the user to edit (a first run, no tray): the keys go to it.
+          main_frm.activateWindow();
+        }
+        QApplication::exec();
+        main_frm.FormDestroy();
+        return 0;
+      });
 }

@@ -10,13 +10,10 @@
 
 #include "cli/command_line.h"
 #include "cli/console.h"
-#include "cli/console_prompts.h"
+#include "cli/editor_copy.h"
 #include "cli/running_copy.h"
 #include "cli/waiting_handover.h"
-#include "editor/command.h"
 #include "forms/win32/main_window.h"
-#include "ipc/channel.h"
-#include "platform/codec.h"
 #include "platform/own_executable.h"
 #include "platform/system_clock.h"
 #include "platform/win32/command_line_arguments.h"
@@ -40,32 +37,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
   INITCOMMONCONTROLSEX controls{sizeof controls, ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
   InitCommonControlsEx(&controls);
 
-  int status = 0;
   zorvek::Win32Prompts prompts([] { return HWND{}; });
-  // Else the editor would start without environments and fail at every save without a reason.
-  if (const std::string problem = zorvek::settings_folder_problem(ini); !problem.empty()) {
-    zorvek::cli::print_error(problem);
-    prompts.show_error(problem);
-    return static_cast<int>(zorvek::ipc::Status::failed);
-  }
-  zorvek::run_command(prompts, [&] {
-    // Listening from the start, before the start-up question about kept edits: a command given
-    // meanwhile waits for the editor instead of going to a second copy.
-    zorvek::cli::WaitingHandover handover;
-    zorvek::ipc::HandoverServer server(handover);
-    std::string error;
-    switch (server.listen(ini, error)) {
-      case zorvek::ipc::Listening::yes:
-        break;
-      case zorvek::ipc::Listening::taken:
-        // Another copy started at the same moment and answers for the file first.
-        status = zorvek::cli::show_running_copy(ini).value_or(0);
-        return;
-      case zorvek::ipc::Listening::unavailable:
-        zorvek::cli::print_error(zorvek::jp("コマンドラインからの操作を受け付けられません: ") +
-                                 zorvek::codec::to_cp932(error));
-        break;
-    }
+  return zorvek::cli::run_editor_copy(prompts, ini, [&](zorvek::cli::WaitingHandover& handover) {
     zorvek::Win32WindowSystem windows;
     zorvek::Win32Shell shell;
     zorvek::SystemClock clock;
@@ -83,8 +56,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
       // On an ordinary start the program goes straight to the tray; a first run shows the editor.
       main_frm.show_and_activate();
     }
-    status = main_frm.run();
+    const int status = main_frm.run();
     main_frm.FormDestroy();
+    return status;
   });
-  return status;
 }
