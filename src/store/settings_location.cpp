@@ -5,6 +5,7 @@
 #include <type_traits>
 
 #include "platform/codec.h"
+#include "store/environment_store.h"
 
 namespace zorvek {
 
@@ -19,6 +20,14 @@ std::filesystem::path settings_folder(const SettingsFacts& facts) {
   if (facts.file_beside) return facts.program_folder;
   if (facts.folder_writable && !facts.installed) return facts.program_folder;
   return facts.user_folder;
+}
+
+std::filesystem::path settings_path(const std::filesystem::path& executable) {
+  const SettingsFacts facts = settings_facts(executable);
+  const std::filesystem::path folder = settings_folder(facts);
+  // A failure is told by settings_folder_problem.
+  if (folder != facts.program_folder) make_private_folder(folder);
+  return folder / kSettingsFileName;
 }
 
 std::string unusable_folder_message(const std::filesystem::path& path,

@@ -60,14 +60,6 @@ SettingsFacts settings_facts(const std::filesystem::path& executable) {
   return facts;
 }
 
-std::filesystem::path settings_path(const std::filesystem::path& executable) {
-  const SettingsFacts facts = settings_facts(executable);
-  const std::filesystem::path folder = settings_folder(facts);
-  // A failure is told by settings_folder_problem.
-  if (folder != facts.program_folder) make_private_folder(folder);
-  return folder / kSettingsFileName;
-}
-
 std::string make_private_folder(const std::filesystem::path& folder) {
   std::filesystem::path made;
   for (const auto& part : folder) {

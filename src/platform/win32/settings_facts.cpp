@@ -63,14 +63,6 @@ std::filesystem::path state_folder() {
   return known_folder(FOLDERID_LocalAppData, L"LOCALAPPDATA") / L"Zorvek";
 }
 
-std::filesystem::path settings_path(const std::filesystem::path& executable) {
-  const SettingsFacts facts = settings_facts(executable);
-  const std::filesystem::path folder = settings_folder(facts);
-  // A failure is told by settings_folder_problem.
-  if (folder != facts.program_folder) make_private_folder(folder);
-  return folder / kSettingsFileName;
-}
-
 std::string make_private_folder(const std::filesystem::path& folder) {
   // The folders made inherit the user's profile security, private to the user.
   std::filesystem::path made;
