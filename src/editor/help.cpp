@@ -26,7 +26,10 @@ std::string help_document(const std::filesystem::path& executable) {
 }
 
 std::string readme_entry(const std::filesystem::path& executable) {
-  return as_entry(shipped_file(executable, kReadme)).value_or(std::string("./") + kReadme);
+  // Written as the system's users write a path: ".\Readme.txt" on Windows.
+  constexpr char kSeparator = static_cast<char>(std::filesystem::path::preferred_separator);
+  return as_entry(shipped_file(executable, kReadme))
+      .value_or(std::string(".") + kSeparator + kReadme);
 }
 
 void open_help(Shell& shell, Prompts& prompts, const std::filesystem::path& executable) {

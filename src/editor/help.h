@@ -22,7 +22,7 @@ inline constexpr const char* kReadme = "Readme.txt";
 
 // The launch entry of the first-run sample (CP932): the read-me's full path, so that it is found
 // whatever folder the program is started from (an installed copy's is not the program's), else
-// "./Readme.txt".
+// "./Readme.txt" (".\Readme.txt" on Windows).
 std::string readme_entry(const std::filesystem::path& executable);
 
 // Opens the help document with the desktop's default application; tells the user only when it

@@ -130,11 +130,28 @@ class EditorTest(unittest.TestCase):
         dialog = wait_for(lambda: xdotool("search", "--onlyvisible", "--name", "起動プロセスの追加",
                                           check=False).split(), 20, "the file dialog")[0]
         time.sleep(1)
-        xdotool("windowactivate", "--sync", dialog, check=False)
-        xdotool("type", "--delay", "50", windows_path(chosen))
-        xdotool("key", "Return")
-        wait_for(lambda: self.wine.probe(PROBE, "lines", LAUNCH_LIST)[1].split("\n")[:2] ==
-                 ["C:\\docs\\予定.txt", windows_path(chosen)], 20, "the file in the launch list")
+
+        def joined():
+            return self.wine.probe(PROBE, "lines", LAUNCH_LIST)[1].split("\n")[:2] == [
+                "C:\\docs\\予定.txt", windows_path(chosen)]
+
+        for attempt in range(3):
+            xdotool("windowactivate", "--sync", dialog, check=False)
+            # Whatever the name field holds is replaced.
+            xdotool("key", "End", "shift+Home")
+            xdotool("type", "--delay", "50", windows_path(chosen))
+            xdotool("key", "Return")
+            try:
+                wait_for(joined, 8 if attempt < 2 else 20, "the file in the launch list")
+                break
+            except TimeoutError:
+                if attempt == 2:
+                    raise
+                # Under load xdotool can lose a character it has to map to a key of its own (the
+                # Japanese ones): the dialog then says the file is not found. Its message is
+                # closed and the name typed again.
+                xdotool("key", "Return")
+                time.sleep(1)
 
     def test_a_file_dropped_on_the_editor_joins_the_launch_list(self):
         dropped = os.path.join(self.dir, "議事録 2.txt")

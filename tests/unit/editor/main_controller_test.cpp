@@ -162,14 +162,21 @@ class MainControllerTest : public ::testing::Test {
 };
 
 TEST_F(MainControllerTest, FirstRunWritesTheSampleAndStaysOnScreen) {
+  // No read-me ships beside the test: the entry is relative, written as the system's users write
+  // a path.
+#ifdef _WIN32
+  const std::string readme = ".\\Readme.txt";
+#else
+  const std::string readme = "./Readme.txt";
+#endif
   MainController& c = start();
   EXPECT_TRUE(c.hide_done_flg());
   EXPECT_EQ(selector.lines(), Lines{jp("例")});
   EXPECT_EQ(selector.current_index(), 0);
-  EXPECT_EQ(active_lst.lines(), Lines{"./Readme.txt"});
+  EXPECT_EQ(active_lst.lines(), Lines{readme});
   EXPECT_EQ(kill_lst.count(), 0);
   EXPECT_EQ(c.edited().kankyou_name(), jp("例"));
-  EXPECT_EQ(testing::read_file(ini_path()), jp("[例]\r\nexe0=./Readme.txt\r\n"));
+  EXPECT_EQ(testing::read_file(ini_path()), jp("[例]\r\nexe0=") + readme + "\r\n");
   EXPECT_TRUE(prompts.shown().empty());
 }
 
