@@ -25,7 +25,6 @@ constexpr UINT kTrayMessage = WM_APP + 1;
 // Work left for after the event that asked for it: marking the kill list, adding dropped files.
 constexpr UINT kMarkMessage = WM_APP + 2;
 constexpr UINT kDroppedMessage = WM_APP + 3;
-// joutai.INI may have changed on disk.
 
 // The window's timers.
 enum : UINT_PTR {
