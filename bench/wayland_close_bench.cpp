@@ -14,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "close_targets.h"
 #include "platform/wayland/wlr_window_system.h"
 #include "switch/close_by_title.h"
 #include "test_windows.h"
@@ -35,17 +36,10 @@ constexpr int kRounds = 5;  // per side
 // 500 windows on average over the rounds, which close 3 * kRounds * kCloses of them.
 constexpr int kWindows = 500 + 3 * kRounds * kCloses / 2;
 
-std::string entry(int index) {
-  char text[16];
-  std::snprintf(text, sizeof text, "[%03d]", index);
-  return text;
-}
+using zorvek::bench::entry;
 
-// The windows of one run: spread over all of them, different in every run.
 std::vector<int> targets(int run) {
-  std::vector<int> out;
-  for (int k = 0; k < kCloses; ++k) out.push_back(k * (kWindows / kCloses) + run);
-  return out;
+  return zorvek::bench::targets(run, kWindows, kCloses);
 }
 
 // swaymsg's criteria are regular expressions: the entry's brackets are quoted.

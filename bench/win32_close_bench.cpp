@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "close_targets.h"
 #include "platform/win32/win32_window_system.h"
 #include "switch/close_by_title.h"
 #include "test_programs.h"
@@ -27,17 +28,10 @@ constexpr int kWindows = 500 + kRounds * kCloses;
 // How often the program's message loop looks at the windows a switch waits for.
 constexpr auto kPollInterval = 10ms;
 
-std::string entry(int index) {
-  char text[16];
-  std::snprintf(text, sizeof text, "[%03d]", index);
-  return text;
-}
+using zorvek::bench::entry;
 
-// The windows of one run: spread over the whole Z-order, different in every run.
 std::vector<int> targets(int run) {
-  std::vector<int> out;
-  for (int k = 0; k < kCloses; ++k) out.push_back(k * (kWindows / kCloses) + run);
-  return out;
+  return zorvek::bench::targets(run, kWindows, kCloses);
 }
 
 double ours(zorvek::Win32WindowSystem& windows, int run) {

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "close_targets.h"
 #include "platform/x11/x11_window_system.h"
 #include "switch/close_by_title.h"
 #include "window_program.h"
@@ -30,18 +31,10 @@ constexpr int kRounds = 3;  // per side, alternating
 // 500 windows on average over the rounds, which close 2 * kRounds * kCloses of them.
 constexpr int kWindows = 500 + kRounds * kCloses;
 
-std::string entry(int index) {
-  char text[16];
-  std::snprintf(text, sizeof text, "[%03d]", index);
-  return text;
-}
+using zorvek::bench::entry;
 
-// The windows of one run: spread over the whole stacking order, different in every run.
 std::vector<int> targets(int run) {
-  std::vector<int> out;
-  out.reserve(kCloses);
-  for (int k = 0; k < kCloses; ++k) out.push_back(k * (kWindows / kCloses) + run);
-  return out;
+  return zorvek::bench::targets(run, kWindows, kCloses);
 }
 
 // Seconds one `wmctrl -c title` takes, or a negative number when it fails.

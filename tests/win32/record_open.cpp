@@ -4,26 +4,15 @@
 
 #include <string>
 
-namespace {
-
-std::string utf8(const std::wstring& text) {
-  const int size = static_cast<int>(text.size());
-  const int bytes =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), bytes, nullptr, nullptr);
-  return out;
-}
-
-}  // namespace
+#include "platform/win32/wide_text.h"
 
 int wmain(int argc, wchar_t** argv) {
   wchar_t record[MAX_PATH];
   if (GetEnvironmentVariableW(L"ZORVEK_RECORD_OPEN", record, MAX_PATH) == 0) return 2;
   wchar_t folder[MAX_PATH];
   GetCurrentDirectoryW(MAX_PATH, folder);
-  std::string lines = utf8(folder) + "\n";
-  for (int i = 1; i < argc; ++i) lines += utf8(argv[i]) + "\n";
+  std::string lines = zorvek::win32::wide_to_utf8(folder) + "\n";
+  for (int i = 1; i < argc; ++i) lines += zorvek::win32::wide_to_utf8(argv[i]) + "\n";
   HANDLE file = CreateFileW(record, FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
                             OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (file == INVALID_HANDLE_VALUE) return 1;

@@ -16,16 +16,9 @@
 #include <cstdio>
 #include <string>
 
-namespace {
+#include "platform/win32/wide_text.h"
 
-std::string utf8(const std::wstring& text) {
-  const int size = static_cast<int>(text.size());
-  const int bytes =
-      WideCharToMultiByte(CP_UTF8, 0, text.data(), size, nullptr, 0, nullptr, nullptr);
-  std::string out(static_cast<std::size_t>(bytes), '\0');
-  WideCharToMultiByte(CP_UTF8, 0, text.data(), size, out.data(), bytes, nullptr, nullptr);
-  return out;
-}
+namespace {
 
 struct Search {
   std::wstring name;
@@ -89,7 +82,7 @@ int message_box(const std::wstring& what, const wchar_t* button, const wchar_t* 
     if (text == nullptr) return 1;
     wchar_t message[4096] = {};
     SendMessageW(text, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(message));
-    std::printf("%s\n", utf8(message).c_str());
+    std::printf("%s\n", zorvek::win32::wide_to_utf8(message).c_str());
     return 0;
   }
   const int id = _wtoi(button);
@@ -123,7 +116,8 @@ int wmain(int argc, wchar_t** argv) {
   const int count = static_cast<int>(
       SendMessageW(control, is_combo_box(control) ? CB_GETCOUNT : LB_GETCOUNT, 0, 0));
   if (what == L"lines") {
-    for (int i = 0; i < count; ++i) std::printf("%s\n", utf8(line_text(control, i)).c_str());
+    for (int i = 0; i < count; ++i)
+      std::printf("%s\n", zorvek::win32::wide_to_utf8(line_text(control, i)).c_str());
     return 0;
   }
   if (what == L"line" && argc == 4) {

@@ -43,19 +43,33 @@ class EditorTest(unittest.TestCase):
         with open(self.ini, "rb") as f:
             return f.read()
 
+    def start_editor(self):
+        """Starts zorvek.exe in the test's folder and opens its editor from the tray menu."""
+        self.wine.start(os.path.join(self.dir, "zorvek.exe"), cwd=self.dir)
+        return open_editor_from_tray()
+
+    def point(self, *what):
+        """The screen point the probe finds for what (centre NAME, or line NAME TEXT)."""
+        code, out = self.wine.probe(PROBE, *what)
+        self.assertEqual(code, 0, what)
+        return tuple(map(int, out.split()))
+
+    def new_file(self, name, data):
+        path = os.path.join(self.dir, name)
+        with open(path, "wb") as f:
+            f.write(data)
+        return path
+
     def test_a_title_dragged_to_the_kill_list_is_saved_with_the_other_bytes_kept(self):
         self.wine.start(PROBE, "window", TITLE)
-        self.wine.start(os.path.join(self.dir, "zorvek.exe"), cwd=self.dir)
-        open_editor_from_tray()
+        self.start_editor()
 
         def line():
             code, out = self.wine.probe(PROBE, "line", OPEN_WINDOWS, TITLE)
             return code == 0 and tuple(map(int, out.split()))
         # The list is read when the editor opens; the probe's window was there before.
         x, y = wait_for(line, 20, "the title in the open-window list")
-        code, out = self.wine.probe(PROBE, "centre", KILL_LIST)
-        self.assertEqual(code, 0)
-        kx, ky = map(int, out.split())
+        kx, ky = self.point("centre", KILL_LIST)
         xdotool("mousemove", x, y, "mousedown", 1)
         for step in range(1, 6):
             xdotool("mousemove", x + (kx - x) * step // 5, y + (ky - y) * step // 5)
@@ -74,8 +88,7 @@ class EditorTest(unittest.TestCase):
         self.assertEqual(self.read_ini(), expected)
 
     def test_joutai_ini_changed_on_disk_is_followed_by_the_running_editor(self):
-        self.wine.start(os.path.join(self.dir, "zorvek.exe"), cwd=self.dir)
-        open_editor_from_tray()
+        self.start_editor()
         # Replaced by another program as a save does: written beside it, then renamed over it.
         changed = self.original.replace("[遊び]".encode("cp932"), "[旅行]".encode("cp932"))
         with open(self.ini + ".new", "wb") as f:
@@ -95,8 +108,7 @@ class EditorTest(unittest.TestCase):
         self.original += settings
         with open(self.ini, "wb") as f:
             f.write(self.original)
-        self.wine.start(os.path.join(self.dir, "zorvek.exe"), cwd=self.dir)
-        editor = open_editor_from_tray()
+        editor = self.start_editor()
         wait_for(lambda: "MAXIMIZED_VERT" in subprocess.run(
             ["xprop", "-id", editor, "_NET_WM_STATE"], capture_output=True, text=True).stdout,
             20, "the editor maximized")
@@ -113,14 +125,9 @@ class EditorTest(unittest.TestCase):
         self.assertEqual(self.read_ini(), self.original)
 
     def test_a_file_chosen_in_the_file_dialog_joins_the_launch_list(self):
-        chosen = os.path.join(self.dir, "日報.txt")
-        with open(chosen, "wb") as f:
-            f.write(b"report")
-        self.wine.start(os.path.join(self.dir, "zorvek.exe"), cwd=self.dir)
-        open_editor_from_tray()
-        code, out = self.wine.probe(PROBE, "line", LAUNCH_LIST, "C:\\docs\\予定.txt")
-        self.assertEqual(code, 0)
-        x, y = map(int, out.split())
+        chosen = self.new_file("日報.txt", b"report")
+        self.start_editor()
+        x, y = self.point("line", LAUNCH_LIST, "C:\\docs\\予定.txt")
         # 追加…, the launch list's fourth popup item.
         xdotool("mousemove", x, y, "click", 3)
         time.sleep(1)
@@ -154,14 +161,9 @@ class EditorTest(unittest.TestCase):
                 time.sleep(1)
 
     def test_a_file_dropped_on_the_editor_joins_the_launch_list(self):
-        dropped = os.path.join(self.dir, "議事録 2.txt")
-        with open(dropped, "wb") as f:
-            f.write(b"minutes")
-        self.wine.start(os.path.join(self.dir, "zorvek.exe"), cwd=self.dir)
-        open_editor_from_tray()
-        code, out = self.wine.probe(PROBE, "centre", LAUNCH_LIST)
-        self.assertEqual(code, 0)
-        x, y = map(int, out.split())
+        dropped = self.new_file("議事録 2.txt", b"minutes")
+        self.start_editor()
+        x, y = self.point("centre", LAUNCH_LIST)
         drop = subprocess.run([XDND_DROP, "--x", str(x), "--y", str(y), dropped],
                               capture_output=True, text=True, timeout=30)
         self.assertEqual(drop.returncode, 0, drop.stdout + drop.stderr)
